@@ -1,0 +1,2 @@
+// Program entry of the desktop calculator. The window arrives with the ui library.
+int main() { return 0; }
