@@ -24,9 +24,10 @@ for rows in "${sizes[@]}"; do
   log="$work/time-$rows.txt"
   /usr/bin/time -v "$program" --csv < "$input" > "$work/out.csv" 2> "$log" || true
   seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' "$log")
+  cpu=$(awk -F": " '/User time|System time/ { s += $2 } END { print s }' "$log")
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$log")
   out_rows=$(($(wc -l < "$work/out.csv") - 1))
-  awk -v rows="$rows" -v out="$out_rows" -v s="$seconds" -v rss="$rss" 'BEGIN {
-    printf "%8d rows: %6.2f s, %9.0f rows/s, peak RSS %d KiB (%d rows written)\n", rows, s, rows / s, rss, out
+  awk -v rows="$rows" -v out="$out_rows" -v s="$seconds" -v cpu="$cpu" -v rss="$rss" 'BEGIN {
+    printf "%8d rows: %6.2f s wall (%9.0f rows/s), %6.2f s CPU (%9.0f rows/s), peak RSS %d KiB, %d rows written\n", rows, s, rows / s, cpu, rows / cpu, rss, out
   }'
 done
