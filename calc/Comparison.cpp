@@ -137,13 +137,15 @@ void ComputeOutcome(const ComparisonInputs& in, ComparisonResults& r) {
     const double buy = r.TotalPaidBuy;
     const double rent = r.TotalPaidRent;
     if (buy > rent) {
-        r.TotalSavings = Step("TotalSavings", [](X a, X b) { return a - b; }, buy, rent);
+        r.TotalSavings = Step(
+            "TotalSavings", [](X a, X b) { return a - b; }, buy, rent);
     } else if (buy < rent) {
-        r.TotalSavings = Step("TotalSavings", [](X a, X b) { return a - b; }, rent, buy);
+        r.TotalSavings = Step(
+            "TotalSavings", [](X a, X b) { return a - b; }, rent, buy);
     } else {
         r.TotalSavings = 0;
     }
-    r.Verdict = buy < rent ? Verdict::BuyingSaves
+    r.Verdict = buy < rent   ? Verdict::BuyingSaves
                 : buy > rent ? Verdict::RentingSaves
                              : Verdict::TossUp;
 }

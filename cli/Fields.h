@@ -12,12 +12,12 @@
 namespace tenvara::cli {
 
 struct InputField {
-    const char* name;    // the ComparisonInputs field, also the CSV column and JSON key
-    const char* option;  // the command-line option
-    const char* label;   // as a person reads it
-    double ComparisonInputs::*real;     // set for amounts and rates
-    int32_t ComparisonInputs::*count;   // set for year counts
-    bool amount;                        // shown to the cent
+    const char* name;                // the ComparisonInputs field, also the CSV column and JSON key
+    const char* option;              // the command-line option
+    const char* label;               // as a person reads it
+    double ComparisonInputs::*real;  // set for amounts and rates
+    int32_t ComparisonInputs::*count;  // set for year counts
+    bool amount;                       // shown to the cent
 };
 
 extern const std::array<InputField, 10> kInputFields;

@@ -64,7 +64,8 @@ const InputField* OptionField(std::string_view option) {
 int CompareOne(const ComparisonInputs& inputs, bool json) {
     try {
         const ComparisonResults results = ComputeComparison(inputs);
-        const std::string report = json ? JsonReport(inputs, results) : HumanReport(inputs, results);
+        const std::string report =
+            json ? JsonReport(inputs, results) : HumanReport(inputs, results);
         std::fputs(report.c_str(), stdout);
         return kAllComputed;
     } catch (const EMathError& e) {
@@ -98,18 +99,21 @@ int main(int argc, char** argv) {
         std::string_view option = arg;
         std::string_view value;
         bool hasValue = false;
-        if (const auto eq = arg.find('='); arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+        if (const auto eq = arg.find('=');
+            arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
             option = arg.substr(0, eq);
             value = arg.substr(eq + 1);
             hasValue = true;
         }
         const InputField* field = OptionField(option);
         if (!field) {
-            if (arg.substr(0, 1) == "-") return UsageError("unknown option \"" + std::string(arg) + "\"");
+            if (arg.substr(0, 1) == "-")
+                return UsageError("unknown option \"" + std::string(arg) + "\"");
             return UsageError("unexpected argument \"" + std::string(arg) + "\"");
         }
         if (!hasValue) {
-            if (i + 1 >= argc) return UsageError("option " + std::string(option) + " needs a value");
+            if (i + 1 >= argc)
+                return UsageError("option " + std::string(option) + " needs a value");
             value = argv[++i];
         }
         if (auto error = ParseInput(*field, value, inputs)) {

@@ -1,5 +1,3 @@
-#include "Comparison.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Comparison.h"
 #include "Exceptions.h"
 
 namespace tenvara {
@@ -56,8 +55,7 @@ TEST(ComputeComparison, WorkedExamplesToEveryPrintedDecimal) {
         {"AmountBorrowed", [](In, R r) { return r.AmountBorrowed; }, 135000.000000, 240000.000000},
         {"MonthlyPayment", [](In, R r) { return r.MonthlyPayment; }, 943.939587, 1931.094281},
         {"ComparisonYears", [](In, R r) { return r.ComparisonYears; }, 10, 10},
-        {"payments total", [](In, R r) { return PaymentsTotal(r); }, 113272.750386,
-         231731.313680},
+        {"payments total", [](In, R r) { return PaymentsTotal(r); }, 113272.750386, 231731.313680},
         {"property tax total",
          [](In in, R r) {
              return r.TotalExpendituresBUYING - PaymentsTotal(r) - ComputeDownPayment(in);
@@ -77,8 +75,7 @@ TEST(ComputeComparison, WorkedExamplesToEveryPrintedDecimal) {
          [](In, R r) { return PaymentsTotal(r) - (r.AmountBorrowed - r.RemainingBalance); },
          95445.982993, 206362.698727},
         {"TaxSavings", [](In, R r) { return r.TaxSavings; }, 27967.641123, 70381.555644},
-        {"AveragePaymentBuy", [](In, R r) { return r.AveragePaymentBuy; }, 425.448003,
-         1508.176192},
+        {"AveragePaymentBuy", [](In, R r) { return r.AveragePaymentBuy; }, 425.448003, 1508.176192},
         {"TotalPaidBuy", [](In, R r) { return r.TotalPaidBuy; }, 51053.760370, 180981.143083},
         {"AveragePaymentRent", [](In, R r) { return r.AveragePaymentRent; }, 821.229075,
          573.193966},
@@ -279,8 +276,8 @@ TEST(ComparisonMathErrors, MonthCountZeroFailsAtTheFirstDivision) {
         // 0 ÷ 0: the dividend is 0 as well with the defaults.
         {"selling at once", Defaults([](auto& in) { in.YearsUntilSell = 0; }),
          EMathError::Kind::InvalidOp, 943.9395865463, 15000},
-        {"a term of 0", Defaults([](auto& in) { in.TermInYears = 0; }),
-         EMathError::Kind::InvalidOp, 0, 15000},
+        {"a term of 0", Defaults([](auto& in) { in.TermInYears = 0; }), EMathError::Kind::InvalidOp,
+         0, 15000},
         // Rounding leaves a dividend other than 0: a division by zero.
         {"selling at once, a dividend left by rounding", Defaults([](auto& in) {
              in.YearsUntilSell = 0;
@@ -325,8 +322,7 @@ TEST(ComparisonMathErrors, FormulaFailuresEndTheRunAtTheirStep) {
          "getPower"},
         {"a rate too small to change 1 + r", Defaults([](auto& in) { in.InterestRate = 1e-20; }),
          EMathError::Kind::ZeroDivide, "CalcPayment"},
-        {"a price beyond the double range after the down payment",
-         Defaults([&](auto& in) {
+        {"a price beyond the double range after the down payment", Defaults([&](auto& in) {
              in.PurchasePrice = huge;
              in.DownPaymentPercentage = -10;
          }),
@@ -350,16 +346,15 @@ TEST(ComparisonMathErrors, YearCountsBeyondTheMonthRangeOverflowBeforeAnyLoop) {
     // TermInYears × 12 leaves the 32-bit range: the payment step fails, after AmountBorrowed.
     {
         ComparisonResults r = Unformed();
-        const Failure f =
-            RunSteps(Defaults([](auto& in) { in.TermInYears = 178956971; }), r);
+        const Failure f = RunSteps(Defaults([](auto& in) { in.TermInYears = 178956971; }), r);
         EXPECT_EQ(f.kind, EMathError::Kind::Overflow);
         EXPECT_EQ(f.message, "overflow in MonthlyPayment");
         EXPECT_EQ(r.AmountBorrowed, 135000);
         EXPECT_EQ(r.MonthlyPayment, kUnformed);
     }
     // The largest term that fits still computes.
-    EXPECT_NO_THROW(ComputeMonthlyPayment(Defaults([](auto& in) { in.TermInYears = 178956970; }),
-                                          135000));
+    EXPECT_NO_THROW(
+        ComputeMonthlyPayment(Defaults([](auto& in) { in.TermInYears = 178956970; }), 135000));
     // ComparisonYears × 12 leaves the range (a very negative year count): nothing after the
     // headline is formed.
     for (int32_t years : {-178956971, std::numeric_limits<int32_t>::min()}) {
@@ -374,8 +369,7 @@ TEST(ComparisonMathErrors, YearCountsBeyondTheMonthRangeOverflowBeforeAnyLoop) {
 }
 
 TEST(ComparisonMathErrors, AFailureLeavesNoFlagsForTheNextRun) {
-    EXPECT_THROW(ComputeComparison(Defaults([](auto& in) { in.YearsUntilSell = 0; })),
-                 EMathError);
+    EXPECT_THROW(ComputeComparison(Defaults([](auto& in) { in.YearsUntilSell = 0; })), EMathError);
     // A division by zero after an invalid operation is still told apart.
     ComparisonResults r = Unformed();
     EXPECT_EQ(RunSteps(Defaults([](auto& in) { in.InterestRate = 1e-20; }), r).kind,

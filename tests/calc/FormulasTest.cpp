@@ -1,11 +1,10 @@
-#include "Formulas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "Exceptions.h"
+#include "Formulas.h"
 
 namespace tenvara {
 namespace {
@@ -20,9 +19,9 @@ struct PowerCase {
 
 TEST(GetPower, GuardsAndCap) {
     const PowerCase cases[] = {
-        {0, 5, 0},       {0, 0, 0},      {0, -3, 0},  // zero base: 0 for every exponent
-        {1.5L, 0, 1},                                  // exactly 1
-        {10, 50, kCap},  {0.5L, -200, kCap},           // capped at e^88
+        {0, 5, 0},      {0, 0, 0},          {0, -3, 0},  // zero base: 0 for every exponent
+        {1.5L, 0, 1},                                    // exactly 1
+        {10, 50, kCap}, {0.5L, -200, kCap},              // capped at e^88
         {1, -360, 1},
     };
     for (const auto& c : cases) {
@@ -47,10 +46,10 @@ struct PaymentCase {
 TEST(CalcPayment, Cases) {
     const PaymentCase cases[] = {
         {360, Monthly, 135000, 7.5L, 943.9395865463, 1e-10},
-        {0, Monthly, 135000, 7.5L, 0, 0},        // no periods
-        {360, Monthly, 0, 7.5L, 0, 0},           // nothing borrowed
+        {0, Monthly, 135000, 7.5L, 0, 0},  // no periods
+        {360, Monthly, 0, 7.5L, 0, 0},     // nothing borrowed
         {12, Yearly, 1000, 12, 161.4368076, 1e-7},
-        {12, 0, 1000, 12, 161.4368076, 1e-7},    // unlisted kinds are yearly
+        {12, 0, 1000, 12, 161.4368076, 1e-7},  // unlisted kinds are yearly
         {12, 10, 1000, 12, 161.4368076, 1e-7},
         {-12, Monthly, 1000, 12, -78.8487887, 1e-7},  // negative periods, negative payment
         // A loan at 0 % is paid down linearly: principal ÷ periods.
@@ -61,8 +60,8 @@ TEST(CalcPayment, Cases) {
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(CalcPayment(c.periods, c.kind, c.principal, c.rate), c.expected, c.tolerance)
-            << c.periods << " periods of kind " << c.kind << ", " << c.principal << " at "
-            << c.rate << " %";
+            << c.periods << " periods of kind " << c.kind << ", " << c.principal << " at " << c.rate
+            << " %";
     }
 }
 
@@ -71,8 +70,8 @@ TEST(CalcPayment, EveryPeriodKindDividesTheAnnualRate) {
     // interest per period.
     const double yearly = CalcPayment(12, Yearly, 1000, 12);
     double previous = yearly;
-    for (int32_t kind : {HalfYearly, Quarterly, Monthly, HalfMonthly, BiWeekly, Weekly, DailyOf360,
-                         DailyOf365}) {
+    for (int32_t kind :
+         {HalfYearly, Quarterly, Monthly, HalfMonthly, BiWeekly, Weekly, DailyOf360, DailyOf365}) {
         const double payment = CalcPayment(12, kind, 1000, 12);
         EXPECT_LT(payment, previous) << "kind " << kind;
         previous = payment;
@@ -91,11 +90,11 @@ struct BalanceCase {
 TEST(CalcBalanceAfterPaymentNumber, Cases) {
     const double payment = CalcPayment(360, Monthly, 135000, 7.5L);
     const BalanceCase cases[] = {
-        {0, 135000, 7.5, 943.9395865463, 135000, 0},     // k = 0: the principal exactly
+        {0, 135000, 7.5, 943.9395865463, 135000, 0},  // k = 0: the principal exactly
         {0, 135000, 7.5, 1e9, 135000, 0},
         {120, 135000, 7.5, 943.9395865463, 117173.2326, 5e-5},
-        {360, 135000, 7.5, payment, 0, 1e-6},             // fully paid
-        {120, 135000, 0, 500, 75000, 0},                  // linear without interest
+        {360, 135000, 7.5, payment, 0, 1e-6},  // fully paid
+        {120, 135000, 0, 500, 75000, 0},       // linear without interest
         {360, 135000, 0, 375, 0, 0},
         // 1200 ln 1.25 passes the cap: a large finite number, no overflow.
         {1200, 100000, 300, 30000, -3.3033e42, 0.0001e42},
@@ -138,8 +137,7 @@ TEST(FormulaMathErrors, RateTooSmallToChangeOnePlusRate) {
 
 TEST(FormulaMathErrors, ResultBeyondTheDoubleRangeOverflows) {
     const double huge = std::numeric_limits<double>::max();
-    EXPECT_EQ(MathErrorOf([&] { CalcPayment(1, Yearly, huge, 1e6L); }),
-              EMathError::Kind::Overflow);
+    EXPECT_EQ(MathErrorOf([&] { CalcPayment(1, Yearly, huge, 1e6L); }), EMathError::Kind::Overflow);
     EXPECT_EQ(MathErrorOf([&] { CalcBalanceAfterPaymentNumber(12, huge, 1200, 0); }),
               EMathError::Kind::Overflow);
     EXPECT_EQ(MathErrorOf([&] { CalcBalanceAfterPaymentNumber(2, -huge, 0, huge); }),

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +64,10 @@ std::vector<std::string> SplitRow(const std::string& row) {
 }
 
 const char* const kResultNames[] = {
-    "AmountBorrowed", "MonthlyPayment", "ComparisonYears", "TotalExpendituresBUYING",
-    "AppreciatedValue", "RemainingBalance", "TotalEquity", "TaxSavings", "AveragePaymentBuy",
-    "TotalPaidBuy", "AveragePaymentRent", "TotalPaidRent", "TotalSavings"};
+    "AmountBorrowed",    "MonthlyPayment",   "ComparisonYears",    "TotalExpendituresBUYING",
+    "AppreciatedValue",  "RemainingBalance", "TotalEquity",        "TaxSavings",
+    "AveragePaymentBuy", "TotalPaidBuy",     "AveragePaymentRent", "TotalPaidRent",
+    "TotalSavings"};
 
 double ResultByName(const ComparisonResults& r, std::string_view name) {
     const std::map<std::string_view, double> values = {
@@ -87,9 +88,9 @@ double ResultByName(const ComparisonResults& r, std::string_view name) {
 }
 
 const std::vector<std::string> kExample2Options = {
-    "--rent", "500", "--rent-increase", "3", "--price", "300000", "--down-payment", "20",
-    "--term", "30", "--rate", "9", "--years", "10", "--appreciation", "0", "--property-tax",
-    "1.5", "--tax-bracket", "28"};
+    "--rent",         "500", "--rent-increase", "3", "--price", "300000", "--down-payment", "20",
+    "--term",         "30",  "--rate",          "9", "--years", "10",     "--appreciation", "0",
+    "--property-tax", "1.5", "--tax-bracket",   "28"};
 
 ComparisonInputs Example2() {
     ComparisonInputs in{500, 3, 300000, 20, 30, 9, 10, 0, 1.5, 28};
@@ -107,23 +108,35 @@ TEST(CompareJson, GivesTheWorkedExamplesExactly) {
     const Example examples[] = {
         {{},
          DefaultInputs(),
-         {{"AmountBorrowed", 135000.000000},       {"MonthlyPayment", 943.939587},
-          {"ComparisonYears", 10},                 {"TotalExpendituresBUYING", 144697.331885},
-          {"AppreciatedValue", 182849.162999},     {"RemainingBalance", 117173.232607},
-          {"TotalEquity", 65675.930392},           {"TaxSavings", 27967.641123},
-          {"AveragePaymentBuy", 425.448003},       {"TotalPaidBuy", 51053.760370},
-          {"AveragePaymentRent", 821.229075},      {"TotalPaidRent", 98547.488998},
+         {{"AmountBorrowed", 135000.000000},
+          {"MonthlyPayment", 943.939587},
+          {"ComparisonYears", 10},
+          {"TotalExpendituresBUYING", 144697.331885},
+          {"AppreciatedValue", 182849.162999},
+          {"RemainingBalance", 117173.232607},
+          {"TotalEquity", 65675.930392},
+          {"TaxSavings", 27967.641123},
+          {"AveragePaymentBuy", 425.448003},
+          {"TotalPaidBuy", 51053.760370},
+          {"AveragePaymentRent", 821.229075},
+          {"TotalPaidRent", 98547.488998},
           {"TotalSavings", 47493.728628}},
          "\"BuyingSaves\"",
          "\"Total Saved by BUYING\""},
         {kExample2Options,
          Example2(),
-         {{"AmountBorrowed", 240000.000000},       {"MonthlyPayment", 1931.094281},
-          {"ComparisonYears", 10},                 {"TotalExpendituresBUYING", 336731.313680},
-          {"AppreciatedValue", 300000.000000},     {"RemainingBalance", 214631.385047},
-          {"TotalEquity", 85368.614953},           {"TaxSavings", 70381.555644},
-          {"AveragePaymentBuy", 1508.176192},      {"TotalPaidBuy", 180981.143083},
-          {"AveragePaymentRent", 573.193966},      {"TotalPaidRent", 68783.275869},
+         {{"AmountBorrowed", 240000.000000},
+          {"MonthlyPayment", 1931.094281},
+          {"ComparisonYears", 10},
+          {"TotalExpendituresBUYING", 336731.313680},
+          {"AppreciatedValue", 300000.000000},
+          {"RemainingBalance", 214631.385047},
+          {"TotalEquity", 85368.614953},
+          {"TaxSavings", 70381.555644},
+          {"AveragePaymentBuy", 1508.176192},
+          {"TotalPaidBuy", 180981.143083},
+          {"AveragePaymentRent", 573.193966},
+          {"TotalPaidRent", 68783.275869},
           {"TotalSavings", 112197.867215}},
          "\"RentingSaves\"",
          "\"Total Saved by RENTING\""},
@@ -245,12 +258,18 @@ const std::string kOutputHeader =
 void ExpectComputedRow(const std::string& row, const ComparisonInputs& inputs) {
     const std::vector<std::string> f = SplitRow(row);
     ASSERT_EQ(f.size(), 25u) << row;
-    const double in[] = {inputs.CurrentRent,       inputs.AnnualRentIncrease,
-                         inputs.PurchasePrice,     inputs.DownPaymentPercentage,
-                         double(inputs.TermInYears), inputs.InterestRate,
-                         double(inputs.YearsUntilSell), inputs.HomeAppreciationPercentage,
-                         inputs.PropertyTaxRate,   inputs.IncomeTaxRate};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(ParseDouble(f[i]), in[i]) << "input " << i << ": " << row;
+    const double in[] = {inputs.CurrentRent,
+                         inputs.AnnualRentIncrease,
+                         inputs.PurchasePrice,
+                         inputs.DownPaymentPercentage,
+                         double(inputs.TermInYears),
+                         inputs.InterestRate,
+                         double(inputs.YearsUntilSell),
+                         inputs.HomeAppreciationPercentage,
+                         inputs.PropertyTaxRate,
+                         inputs.IncomeTaxRate};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ParseDouble(f[i]), in[i]) << "input " << i << ": " << row;
     const ComparisonResults r = ComputeComparison(inputs);
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(ParseDouble(f[10 + i]), ResultByName(r, kResultNames[i])) << kResultNames[i];
@@ -271,19 +290,20 @@ ComparisonInputs Defaults(int32_t years, double rent, double rate) {
 
 TEST(CompareCsv, ReorderedAndMissingColumnsGoodAndBadRows) {
     const std::string input =
-        "\xEF\xBB\xBF" "YearsUntilSell, CurrentRent ,InterestRate\r\n"
+        "\xEF\xBB\xBF"
+        "YearsUntilSell, CurrentRent ,InterestRate\r\n"
         "10,750,7.5\r\n"
-        "40,\"1,000\",9\n"          // a quoted field: "1,000" is not a number
-        "\n"                        // blank lines are skipped
-        "2.5,750,7.5\n"             // a fractional year count
+        "40,\"1,000\",9\n"  // a quoted field: "1,000" is not a number
+        "\n"                // blank lines are skipped
+        "2.5,750,7.5\n"     // a fractional year count
         "abc,750,7.5\n"
-        "12,750\n"                  // a field short
-        "12,750,7.5,1\n"            // a field too many
-        "0,750,7.5\n"               // a month count of 0
-        "5,\"900\",6.25\n"          // quoting a number is fine
+        "12,750\n"          // a field short
+        "12,750,7.5,1\n"    // a field too many
+        "0,750,7.5\n"       // a month count of 0
+        "5,\"900\",6.25\n"  // quoting a number is fine
         "7,\"80\"x,6\n"
         "3,\"80,6\n"
-        "-2,1e3,0\n";               // a negative year count completes
+        "-2,1e3,0\n";  // a negative year count completes
     const ProgramRun run = Compare({"--csv"}, input);
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_EQ(run.err, "");
@@ -317,7 +337,8 @@ TEST(CompareCsv, AllRowsComputedExitsWithZero) {
 }
 
 TEST(CompareCsv, OptionsSetTheColumnsLeftOut) {
-    const ProgramRun run = Compare({"--csv", "--rate", "9", "--years", "20"}, "YearsUntilSell\n10\n");
+    const ProgramRun run =
+        Compare({"--csv", "--rate", "9", "--years", "20"}, "YearsUntilSell\n10\n");
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> rows = SplitLines(run.out);
     ASSERT_EQ(rows.size(), 2u);

@@ -25,8 +25,8 @@ public:
         const int fd = mkstemp(pattern);
         if (fd < 0) throw std::runtime_error("mkstemp failed");
         path_ = pattern;
-        if (!content.empty() && write(fd, content.data(), content.size()) !=
-                                    static_cast<ssize_t>(content.size())) {
+        if (!content.empty() &&
+            write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
             close(fd);
             throw std::runtime_error("write failed");
         }
