@@ -39,7 +39,8 @@ qint64 centsOf(long double amount) {
 
 QString shownText(long double amount, const QLocale& locale) {
     const qint64 cents = centsOf(amount);
-    if (cents >= ScientificCents || cents <= -ScientificCents) return scientificText(amount, locale);
+    if (cents >= ScientificCents || cents <= -ScientificCents)
+        return scientificText(static_cast<long double>(cents) / 100, locale);
     // Below 10^14 the count is exact in a double, and so is its nearest quotient to two places.
     return locale.toCurrencyString(static_cast<double>(cents) / 100.0, QString(), 2);
 }

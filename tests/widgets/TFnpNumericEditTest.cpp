@@ -1,0 +1,3 @@
+#include "BoxHost.h"
+#include "LocaleGuard.h"
+#include "widgets/TFnpNumericEdit.h"
