@@ -5,6 +5,7 @@
 
 #include "Exceptions.h"
 
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,6 @@
 
 #include <functional>
 
-class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -54,9 +54,9 @@ public:
     QString URL;
     QString Proxy;              // proxy host; empty: direct connection
     QString ProxyPort = "80";   // decimal digits, used only with a proxy host
-    // Receives the response body as it arrives. Owned by the caller, who must keep it alive
-    // (or clear it) while a request runs. Null: the body is counted and dropped.
-    QIODevice* RcvdStream = nullptr;
+    // Receives the response body as it arrives. Owned by the caller; a stream freed while a
+    // request runs clears itself here, and the rest of the body is counted and dropped.
+    QPointer<QIODevice> RcvdStream;
 
     // Raised once per request, from the event loop, after the request has ended.
     TRequestDone OnRequestDone;

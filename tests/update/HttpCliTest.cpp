@@ -341,6 +341,25 @@ TEST_F(HttpCliTest, StreamThatRefusesDataEndsTheRequestWithItsReason) {
     EXPECT_LE(page.size(), MaxInfoPageSize);
 }
 
+TEST_F(HttpCliTest, StreamFreedWhileTheRequestRunsIsNoLongerWritten) {
+    HttpAnswer drip;
+    drip.mode = HttpAnswer::Mode::Drip;
+    drip.body = QByteArray(40, 'f');
+    drip.dripChunk = 8;
+    server.serve("/file", drip);
+    auto* stream = new QBuffer;
+    stream->open(QIODevice::WriteOnly);
+    client.RcvdStream = stream;
+    client.OnDocData = [&](THttpCli*, const char*, qint64) {
+        if (client.RcvdCount() >= 16 && client.RcvdStream) delete stream;  // as a failed wait frees it
+    };
+    get(server.url("/file"));
+
+    EXPECT_EQ(outcome.status, 200);
+    EXPECT_EQ(client.RcvdCount(), drip.body.size());
+    EXPECT_EQ(client.RcvdStream, nullptr);
+}
+
 TEST_F(HttpCliTest, ProxyReceivesTheRequestForTheNamedHost) {
     server.servePage("/info.html", "through the proxy");
     client.Proxy = "127.0.0.1";
