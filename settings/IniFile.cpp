@@ -35,9 +35,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
 
     const QByteArray next = IniText(std::move(current)).withValue(section, key, value);
+    // Unbuffered, so a full disk shows in write() itself: with a buffer, the failure happens
+    // inside commit(), which then renames the shortened file over the good one.
     QSaveFile out(fileName_);
-    if (!out.open(QIODevice::WriteOnly)) fail();
-    if (out.write(next) != next.size()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
+    if (out.write(next) != next.size() || !out.flush()) {
         out.cancelWriting();
         fail();
     }

@@ -18,6 +18,8 @@ struct SavedValues {
     double PropertyTaxRate = 0;
     QString IncomeTaxRate = QStringLiteral("25");  // the tax-bracket box's text, unconverted
     bool Run = false;                              // the first-run help has been offered
+
+    friend bool operator==(const SavedValues&, const SavedValues&) = default;
 };
 
 inline constexpr char settingsFileName[] = "FreeTNV.ini";
