@@ -26,7 +26,9 @@ IniText::IniText(QByteArray bytes) : bytes_(std::move(bytes)) {
         const qsizetype newline = bytes_.indexOf('\n', start);
         line.end = newline < 0 ? size : newline + 1;
         line.contentEnd = newline < 0 ? size : newline;
-        if (newline > start && bytes_[newline - 1] == '\r') --line.contentEnd;
+        // "\r\n" ends a line, and so does a lone "\r" at the end of the file, which an
+        // added line would otherwise turn into "\r\n".
+        if (line.contentEnd > start && bytes_[line.contentEnd - 1] == '\r') --line.contentEnd;
         parseLine(line);
         lines_.push_back(std::move(line));
         start = lines_.back().end;
@@ -99,6 +101,13 @@ QByteArray IniText::lineEnd() const {
     return newline > 0 && bytes_[newline - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
 }
 
+// What a line that ends at `end` still needs before another line can follow it.
+QByteArray IniText::endOfLastLine(qsizetype end, const QByteArray& eol) const {
+    if (end > 0 && bytes_[end - 1] == '\n') return {};
+    if (end > 0 && bytes_[end - 1] == '\r') return QByteArrayLiteral("\n");
+    return eol;
+}
+
 QByteArray IniText::withValue(const QString& section, const QString& key, const QString& value) const {
     const Match match = find(section, key);
     const QByteArray eol = lineEnd();
@@ -111,13 +120,12 @@ QByteArray IniText::withValue(const QString& section, const QString& key, const 
     const QByteArray entry = key.toLatin1() + '=' + valueBytes(value) + eol;
     if (match.lastOfSection >= 0) {
         const Line& last = lines_[match.lastOfSection];
-        const bool lastHasLineEnd = last.end > last.contentEnd;
-        return bytes_.left(last.end) + (lastHasLineEnd ? QByteArray() : eol) + entry + bytes_.mid(last.end);
+        return bytes_.left(last.end) + endOfLastLine(last.end, eol) + entry + bytes_.mid(last.end);
     }
 
     QByteArray result = bytes_;
     const bool hasContent = !lines_.empty();
-    if (hasContent && !result.endsWith('\n')) result += eol;
+    if (hasContent) result += endOfLastLine(result.size(), eol);
     // A blank line between the last section and the new one, unless one is there already.
     if (hasContent && !result.endsWith("\n\n") && !result.endsWith("\n\r\n")) result += eol;
     return result + '[' + section.toLatin1() + ']' + eol + entry;

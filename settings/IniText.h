@@ -47,6 +47,7 @@ private:
     void parseLine(Line& line) const;
     Match find(const QString& section, const QString& key) const;
     QByteArray lineEnd() const;
+    QByteArray endOfLastLine(qsizetype end, const QByteArray& eol) const;
 
     QByteArray bytes_;
     std::vector<Line> lines_;
