@@ -20,6 +20,9 @@ public:
     EMathError(Kind kind, const std::string& message) : Exception(message), kind_(kind) {}
     Kind kind() const noexcept { return kind_; }
 
+    // "invalid operation", "division by zero" or "overflow".
+    static const char* KindText(Kind kind) noexcept;
+
 private:
     Kind kind_;
 };

@@ -1,0 +1,178 @@
+#include "Comparison.h"
+
+#include "FloatingPoint.h"
+#include "Formulas.h"
+
+namespace tenvara {
+
+namespace {
+
+using fp::BeginStep;
+using fp::Form;
+using fp::Step;
+using X = long double;
+
+// Step 5. The first year is paid at today's rent, each later year at the previous year's rent
+// raised by the annual increase, compounded yearly.
+double TotalRent(double currentRent, double annualRentIncrease, int32_t years) {
+    const char* const name = "TotalPaidRent";
+    BeginStep(currentRent, annualRentIncrease);
+    double yearsRent = Form(currentRent * 12.0L, name);
+    double laterYears = 0;
+    for (int32_t year = 1; year < years; ++year) {
+        const double increase = Form(annualRentIncrease / 100.0L * yearsRent, name);
+        yearsRent = Form(static_cast<X>(yearsRent) + increase, name);
+        laterYears = Form(static_cast<X>(laterYears) + yearsRent, name);
+    }
+    return Form(currentRent * 12.0L + laterYears, name);
+}
+
+struct HomeValue {
+    double appreciatedValue;
+    double propertyTaxTotal;
+};
+
+// Step 6. A year's appreciation and property tax are both taken on the value at the start of
+// that year.
+HomeValue ValueAndPropertyTax(double purchasePrice, double appreciation, double taxRate,
+                              int32_t years) {
+    BeginStep(purchasePrice, appreciation, taxRate);
+    double value = purchasePrice;
+    double taxTotal = 0;
+    for (int32_t year = 0; year < years; ++year) {
+        const double gain = Form(appreciation / 100.0L * value, "AppreciatedValue");
+        const double tax = Form(taxRate / 100.0L * value, "property tax total");
+        value = Form(static_cast<X>(value) + gain, "AppreciatedValue");
+        taxTotal = Form(static_cast<X>(taxTotal) + tax, "property tax total");
+    }
+    return {value, taxTotal};
+}
+
+}  // namespace
+
+ComparisonInputs DefaultInputs() {
+    ComparisonInputs in;
+    in.CurrentRent = 750;
+    in.AnnualRentIncrease = 2;
+    in.PurchasePrice = 150000;
+    in.DownPaymentPercentage = 10;
+    in.TermInYears = 30;
+    in.InterestRate = 7.5;
+    in.YearsUntilSell = 10;
+    in.HomeAppreciationPercentage = 2;
+    in.PropertyTaxRate = 1;
+    in.IncomeTaxRate = 25;
+    return in;
+}
+
+double ComputeDownPayment(const ComparisonInputs& in) {
+    return Step(
+        "down payment", [](X percentage, X price) { return percentage / 100 * price; },
+        in.DownPaymentPercentage, in.PurchasePrice);
+}
+
+double ComputeAmountBorrowed(const ComparisonInputs& in) {
+    ComputeDownPayment(in);
+    // Formed from the inputs within this one step, not from the rounded down payment.
+    return Step(
+        "AmountBorrowed", [](X percentage, X price) { return price - percentage / 100 * price; },
+        in.DownPaymentPercentage, in.PurchasePrice);
+}
+
+double ComputeMonthlyPayment(const ComparisonInputs& in, double amountBorrowed) {
+    const int32_t payments = fp::MonthsOf(in.TermInYears, "MonthlyPayment");
+    return CalcPayment(payments, Monthly, amountBorrowed, in.InterestRate);
+}
+
+int32_t ComputeComparisonYears(const ComparisonInputs& in) {
+    return in.TermInYears < in.YearsUntilSell ? in.TermInYears : in.YearsUntilSell;
+}
+
+void ComputeOutcome(const ComparisonInputs& in, ComparisonResults& r) {
+    // A year count too large for its month count fails here, before any loop runs.
+    const int32_t months = fp::MonthsOf(r.ComparisonYears, "month count");
+    const double downPayment = ComputeDownPayment(in);
+
+    r.TotalPaidRent = TotalRent(in.CurrentRent, in.AnnualRentIncrease, r.ComparisonYears);
+    const HomeValue home = ValueAndPropertyTax(in.PurchasePrice, in.HomeAppreciationPercentage,
+                                               in.PropertyTaxRate, r.ComparisonYears);
+    r.AppreciatedValue = home.appreciatedValue;
+    const double propertyTax = home.propertyTaxTotal;
+
+    const double paymentsTotal = Step(
+        "payments total", [](X m, X payment) { return m * payment; }, months, r.MonthlyPayment);
+    r.TotalExpendituresBUYING = Step(
+        "TotalExpendituresBUYING", [](X payments, X tax, X down) { return payments + tax + down; },
+        paymentsTotal, propertyTax, downPayment);
+    r.RemainingBalance =
+        CalcBalanceAfterPaymentNumber(months, r.AmountBorrowed, in.InterestRate, r.MonthlyPayment);
+    r.TotalEquity = Step(
+        "TotalEquity", [](X value, X balance) { return value - balance; }, r.AppreciatedValue,
+        r.RemainingBalance);
+    const double principalRepaid = Step(
+        "principal repaid", [](X borrowed, X balance) { return borrowed - balance; },
+        r.AmountBorrowed, r.RemainingBalance);
+    const double interestPaid = Step(
+        "interest paid", [](X payments, X principal) { return payments - principal; },
+        paymentsTotal, principalRepaid);
+    r.TaxSavings = Step(
+        "TaxSavings",
+        [](X bracket, X interest, X tax) { return bracket / 100 * interest + bracket / 100 * tax; },
+        in.IncomeTaxRate, interestPaid, propertyTax);
+    // The first division by the month count. Its dividend is formed afresh from the parts, not
+    // from TotalExpendituresBUYING.
+    r.AveragePaymentBuy = Step(
+        "AveragePaymentBuy",
+        [](X payments, X tax, X down, X equity, X savings, X m) {
+            return (payments + tax + down - (equity + savings)) / m;
+        },
+        paymentsTotal, propertyTax, downPayment, r.TotalEquity, r.TaxSavings, months);
+    r.TotalPaidBuy = Step(
+        "TotalPaidBuy",
+        [](X expenditures, X equity, X savings) { return expenditures - (equity + savings); },
+        r.TotalExpendituresBUYING, r.TotalEquity, r.TaxSavings);
+    r.AveragePaymentRent = Step(
+        "AveragePaymentRent", [](X rent, X m) { return rent / m; }, r.TotalPaidRent, months);
+
+    const double buy = r.TotalPaidBuy;
+    const double rent = r.TotalPaidRent;
+    if (buy > rent) {
+        r.TotalSavings = Step(
+            "TotalSavings", [](X a, X b) { return a - b; }, buy, rent);
+    } else if (buy < rent) {
+        r.TotalSavings = Step(
+            "TotalSavings", [](X a, X b) { return a - b; }, rent, buy);
+    } else {
+        r.TotalSavings = 0;
+    }
+    r.Verdict = buy < rent   ? Verdict::BuyingSaves
+                : buy > rent ? Verdict::RentingSaves
+                             : Verdict::TossUp;
+}
+
+ComparisonResults ComputeComparison(const ComparisonInputs& inputs) {
+    ComparisonResults results;
+    results.AmountBorrowed = ComputeAmountBorrowed(inputs);
+    results.MonthlyPayment = ComputeMonthlyPayment(inputs, results.AmountBorrowed);
+    results.ComparisonYears = ComputeComparisonYears(inputs);
+    ComputeOutcome(inputs, results);
+    return results;
+}
+
+std::string Headline(int32_t comparisonYears) {
+    return "Comparison of Renting vs. Buying After " + std::to_string(comparisonYears) + " Years";
+}
+
+std::string VerdictCaption(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::BuyingSaves:
+            return "Total Saved by BUYING";
+        case Verdict::RentingSaves:
+            return "Total Saved by RENTING";
+        case Verdict::TossUp:
+            return "The benefits are toss up!";
+    }
+    return {};
+}
+
+}  // namespace tenvara

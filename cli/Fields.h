@@ -1,0 +1,44 @@
+// The inputs and results of a comparison by name, in the order the companion writes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Comparison.h"
+#include "NumberText.h"
+
+namespace tenvara::cli {
+
+struct InputField {
+    const char* name;                // the ComparisonInputs field, also the CSV column and JSON key
+    const char* option;              // the command-line option
+    const char* label;               // as a person reads it
+    double ComparisonInputs::*real;  // set for amounts and rates
+    int32_t ComparisonInputs::*count;  // set for year counts
+    bool amount;                       // shown to the cent
+};
+
+extern const std::array<InputField, 10> kInputFields;
+
+// Reads `text` into the field of `inputs`.
+ParseError ParseInput(const InputField& field, std::string_view text, ComparisonInputs& inputs);
+void AppendInput(std::string& out, const InputField& field, const ComparisonInputs& inputs);
+
+struct ResultField {
+    const char* name;   // the ComparisonResults field
+    const char* label;  // as a person reads it
+    double ComparisonResults::*real;
+    int32_t ComparisonResults::*count;
+};
+
+// Every ComparisonResults field but Verdict, in the order of the results table.
+extern const std::array<ResultField, 13> kResultFields;
+
+void AppendResult(std::string& out, const ResultField& field, const ComparisonResults& results);
+
+// "BuyingSaves", "RentingSaves" or "TossUp".
+const char* VerdictName(Verdict verdict);
+
+}  // namespace tenvara::cli
