@@ -1,0 +1,19 @@
+// The program's QApplication. Its notify() is the backstop of the dispatcher: an exception that
+// escapes any event delivery goes to the application's exception handler instead of ending the
+// program.
+#pragma once
+
+#include <QApplication>
+
+namespace tenvara {
+
+class GuiApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    GuiApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace tenvara

@@ -1,0 +1,46 @@
+#include "HintStyle.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QWidget>
+
+#include "Application.h"
+
+namespace tenvara {
+
+HintStyle::HintStyle(QStyle* base) : QProxyStyle(base) {}
+
+int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* returnData) const {
+    if (hint == SH_ToolTip_WakeUpDelay)
+        return Application::instance().hintPause();
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QString HintStyle::wrapped(const QString& text, const QFont& font) {
+    if (Qt::mightBeRichText(text))
+        return text;
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= Application::HintMaxWidth)
+        return text;
+    return QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>%2</td></tr></table>")
+        .arg(Application::HintMaxWidth)
+        .arg(text.toHtmlEscaped());
+}
+
+bool HintStyle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+        return QProxyStyle::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->toolTip().isEmpty())
+        return false;
+    // Qt's own tooltip handling picks a display time from the text's length; ours is fixed.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), wrapped(widget->toolTip(), QToolTip::font()), widget, QRect(),
+                       Application::instance().hintHidePause());
+    return true;
+}
+
+}  // namespace tenvara

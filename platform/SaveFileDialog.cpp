@@ -1,0 +1,67 @@
+#include "SaveFileDialog.h"
+
+#include <QFileDialog>
+
+namespace tenvara {
+
+namespace {
+SaveFileDialog::Answerer& answerer() {
+    static SaveFileDialog::Answerer current;
+    return current;
+}
+}  // namespace
+
+QStringList SaveFileDialog::nameFilters(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        // QFileDialog reads the patterns from the last parentheses of the entry.
+        if (description.endsWith(u'(' + patterns + u')'))
+            result << description;
+        else
+            result << description + QStringLiteral(" (") + patterns + u')';
+    }
+    return result;
+}
+
+SaveFileResult SaveFileDialog::exec(const SaveFileRequest& request) {
+    if (answerer())
+        return answerer()(request);
+
+    QFileDialog dialog(request.parent, request.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+
+    SaveFileResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
+    result.accepted = true;
+    result.path = dialog.selectedFiles().constFirst();
+    result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return result;
+}
+
+void SaveFileDialog::setAnswerer(Answerer a) {
+    answerer() = std::move(a);
+}
+
+SaveFileDialog::ScopedAnswerer::ScopedAnswerer(Answerer a) : previous_(answerer()) {
+    answerer() = std::move(a);
+}
+
+SaveFileDialog::ScopedAnswerer::~ScopedAnswerer() {
+    answerer() = std::move(previous_);
+}
+
+}  // namespace tenvara
