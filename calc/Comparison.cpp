@@ -72,6 +72,7 @@ double ComputeDownPayment(const ComparisonInputs& in) {
 }
 
 double ComputeAmountBorrowed(const ComparisonInputs& in) {
+    // The down payment is formed first, so a failure there is reported as its own.
     ComputeDownPayment(in);
     // Formed from the inputs within this one step, not from the rounded down payment.
     return Step(

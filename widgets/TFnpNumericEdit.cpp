@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -289,6 +290,16 @@ void TFnpNumericEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     menu.addAction(tr("Select &All"), this, &QLineEdit::selectAll);
     menu.exec(event->globalPos());
+}
+
+void TFnpNumericEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // A middle click pastes the X11 selection, under the typing rules like any other paste.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        deselect();
+        typeText(QApplication::clipboard()->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 }  // namespace tenvara

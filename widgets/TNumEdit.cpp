@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace tenvara {
 
@@ -127,6 +128,16 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     menu.addAction(tr("Select &All"), this, &QLineEdit::selectAll);
     menu.exec(event->globalPos());
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // A middle click pastes the X11 selection, under the typing rules like any other paste.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        deselect();
+        typeText(QApplication::clipboard()->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 }  // namespace tenvara

@@ -197,6 +197,20 @@ TEST(TNumEditLeaving, TextThatDoesNotConvertKeepsTheValueAndTakesTheFocusBack) {
     EXPECT_EQ(host.box->text(), QStringLiteral("$12.00"));
 }
 
+TEST(TNumEditLeaving, TypedAmountTooLargeToShowIsTreatedAsNotConverting) {
+    LocaleGuard locale("en_US");
+    BoxHost<TNumEdit> host;
+    host.box->setValue(9.2e16L);
+    host.tabIn();
+    playKeys(host.box, "{HOME}{RIGHT}{SHIFT+RIGHT}9");  // replacing a digit keeps the length
+    EXPECT_EQ(host.box->text(), QStringLiteral("99,000,000,000,000,000.00"));
+    host.tabOut();
+    EXPECT_EQ(host.exits, 1);
+    EXPECT_EQ(host.box->value(), 9.2e16L);
+    EXPECT_TRUE(host.box->hasFocus());
+    EXPECT_EQ(host.box->text(), QStringLiteral("92,000,000,000,000,000.00"));
+}
+
 TEST(TNumEditLeaving, ExitHandlerSeesTheTypedValueAlreadyShown) {
     LocaleGuard locale("en_US");
     BoxHost<TNumEdit> host;
