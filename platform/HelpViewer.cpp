@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,8 +36,11 @@ const char* const UsingHelpPage =
 }  // namespace
 
 HelpViewer* HelpViewer::instance() {
-    if (!shared())
+    if (!shared()) {
         shared() = new HelpViewer;
+        // The window must not outlive the event loop of the program that opened it.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, shared(), [] { quit(); });
+    }
     return shared();
 }
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QWidget>
 
 #include <memory>
@@ -198,6 +200,22 @@ TEST(ApplicationHint, TimingGoesToTheStyleAndLongHintsWrap) {
     EXPECT_TRUE(wrapped.contains("width=\"300\""));
     EXPECT_TRUE(wrapped.contains("It accounts for the annual rent increase."));
     EXPECT_TRUE(tenvara::HintStyle::wrapped("Say \"pay\" <now> " + longHint, font).contains("&lt;now&gt;"));
+}
+
+TEST(ApplicationHint, TooltipShowsThroughTheHintWindowWrappedAtItsWidth) {
+    Application::instance().setHintHidePause(Application::DefaultHintHidePause);
+    QWidget label;
+    const QString hint = "This is what you will still owe on your mortgage loan at the time you plan to sell.";
+    label.setToolTip(hint);
+    label.resize(100, 20);
+    label.show();
+    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&label, &event);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), tenvara::HintStyle::wrapped(hint, QToolTip::font()));
+    EXPECT_NE(QToolTip::text(), hint) << "a hint this long wraps";
+    QToolTip::hideText();
+    QApplication::processEvents();
 }
 
 class CloseCounter : public QWidget {

@@ -1,0 +1,121 @@
+// TWebFileInfo: the component that learns about newer versions of the program from the
+// product information page on the maker's site. This unit holds its properties, their setter
+// rules and the page reader; fetching and downloading build on them.
+#pragma once
+
+#include "WfiTypes.h"
+
+#include <QFont>
+#include <QObject>
+#include <QStringList>
+
+namespace tenvara {
+
+class TWebFileInfo : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TWebFileInfo(QObject* owner = nullptr);
+    ~TWebFileInfo() override;
+
+    // True after a successful fetch. Writing true is ignored; writing false forces a new fetch.
+    bool Active() const { return FActive; }
+    void SetActive(bool value);
+
+    QString CurrentVersion() const { return FCurrentVersion; }
+    void SetCurrentVersion(const QString& value) { FCurrentVersion = value; }
+
+    TWfiDateFormat DateFormat() const { return FDateFormat; }
+    void SetDateFormat(TWfiDateFormat value) { FDateFormat = value; }
+
+    // Accepts only an address that begins with "http://" in any case; an accepted one clears
+    // Active. Anything else leaves the old address in place.
+    QString HomeURL() const { return FHomeURL; }
+    void SetHomeURL(const QString& value);
+
+    TWfiTags& InfoTags() { return FInfoTags; }
+    const TWfiTags& InfoTags() const { return FInfoTags; }
+
+    QString LastError() const { return FLastError; }
+
+    // Always holds wfioDisplayUI: the component shows its own dialogs.
+    TWfiOptions Options() const { return FOptions; }
+    void SetOptions(TWfiOptions value);
+
+    QString ProxyHost() const { return FProxyHost; }
+    void SetProxyHost(const QString& value) { FProxyHost = value; }
+    qint32 ProxyPort() const { return FProxyPort; }
+    void SetProxyPort(qint32 value) { FProxyPort = value; }
+
+    // Reading while UIOwnerFont is set first takes over the owning widget's font; writing
+    // copies the font and clears UIOwnerFont.
+    QFont UIFont();
+    void SetUIFont(const QFont& value);
+    bool UIOwnerFont() const { return FUIOwnerFont; }
+    void SetUIOwnerFont(bool value) { FUIOwnerFont = value; }
+
+    TWfiVersionFormat VersionFormat() const { return FVersionFormat; }
+    void SetVersionFormat(TWfiVersionFormat value) { FVersionFormat = value; }
+
+    TDownloadProgressEvent OnDownloadProgress;
+
+    // Results read from the page.
+    QString DownloadURL() const { return FDownloadURL; }
+    QString ProductName() const { return FProductName; }
+    QString ProductAuthor() const { return FProductAuthor; }
+    QString ProductAuthorEMail() const { return FProductAuthorEMail; }
+    double ProductDate() const { return FProductDate; }
+    QString ProductDateStr() const { return FProductDateStr; }
+    QString ProductReadMe() const { return FProductReadMe; }
+    QString ProductReadMeExt() const { return FProductReadMeExt; }
+    QString ProductVersion() const { return FProductVersion; }
+    QString RunParams() const { return FRunParams; }
+    // The part of DownloadURL after its last "/", computed after each page that was read.
+    QString DownloadFileName() const { return FDownloadFileName; }
+
+    // Whether ProductVersion is newer than CurrentVersion, as VersionFormat says.
+    bool IsNewVersion() const;
+
+    // Fills the results from the page's lines by InfoTags, then converts the date text.
+    // Throws EConvertError (from ParseProductDate) when the date does not convert.
+    void ParseInfoPage(const QStringList& lines);
+    // The date text as days since 30 December 1899; 0 when DateFormat is wfidNone.
+    double ParseProductDate(const QString& text) const;
+
+private:
+    // Empties every result of the page and RedirectURL.
+    void ClearResults();
+    // Reads a received page: its lines through ParseInfoPage, then DownloadFileName.
+    void ReadInfoPage(const QByteArray& page);
+
+    bool FActive = false;
+    QString FCurrentVersion;
+    TWfiDateFormat FDateFormat = wfidDFSDate;
+    QString FHomeURL;
+    TWfiTags FInfoTags;
+    QString FLastError;
+    TWfiOptions FOptions{wfioDisplayUI, wfioDisplayReadMe, wfioRunUpdate, wfioExitDuringUpdate};
+    QString FProxyHost;
+    qint32 FProxyPort = 80;
+    QFont FUIFont;  // the dialogs use this object directly
+    bool FUIOwnerFont = true;
+    TWfiVersionFormat FVersionFormat = wfivBuildNumber;
+
+    QString FDownloadURL;
+    QString FProductName;
+    QString FProductAuthor;
+    QString FProductAuthorEMail;
+    double FProductDate = 0;
+    QString FProductDateStr;
+    QString FProductReadMe;
+    QString FProductReadMeExt;
+    QString FProductVersion;
+    QString FRunParams;
+
+    QString RedirectURL;  // when set, the next request goes here instead of HomeURL
+    QString FDownloadFileName;
+
+    friend class WebFileInfoTestAccess;
+};
+
+}  // namespace tenvara
