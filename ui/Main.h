@@ -14,18 +14,22 @@ class QLabel;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
-class TNumEdit;
-class TFnpNumericEdit;
-
 namespace tenvara {
 class SingleInstance;
-}
+class TNumEdit;
+class TFnpNumericEdit;
+}  // namespace tenvara
+
+using tenvara::TFnpNumericEdit;
+using tenvara::TNumEdit;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // programFolder: where the settings and help files lie; empty means the executable's folder.
+    // guardName: the name of the single-instance lock; empty means the application's title.
+    explicit TfrmMain(const QString& programFolder = {}, const QString& guardName = {});
     ~TfrmMain() override;
 
     // Whether the single-instance guard found another running copy; that copy was brought
@@ -41,6 +45,12 @@ public:
     void AppOnException(QObject* sender, const std::exception& error);
     void ApplicationActivate(QObject* sender);
     void CenterForm(QWidget* dialog) const;
+
+    // Shows the window centred on the screen, as at start-up.
+    void showCentred();
+
+    // The scenario of the page's Reset, with the first-run flag cleared.
+    static tenvara::SavedValues DefaultSavedValues();
 
     tenvara::SavedValues SavedValues;
     QString ProgramFolder;
@@ -88,6 +98,8 @@ private:
     void buildCalculatorPage(QWidget* page);
     void wireCalculatorPage();
     void FormClose();
+    void saveSettings();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     tenvara::SingleInstance* guard_ = nullptr;
     bool secondCopy_ = false;

@@ -6,8 +6,20 @@
 #include "Comparison.h"
 #include "Main.h"
 #include "NumberText.h"
-#include "TFnpNumericEdit.h"
-#include "TNumEdit.h"
+#include "widgets/TFnpNumericEdit.h"
+#include "widgets/TNumEdit.h"
+
+namespace {
+
+// The headline and the verdict caption keep their right edge whatever their text.
+void setCaption(QLabel* label, const std::string& text) {
+    const int right = label->x() + label->width();
+    label->setText(QString::fromStdString(text));
+    label->adjustSize();
+    label->move(right - label->width(), label->y());
+}
+
+}  // namespace
 
 void TfrmMain::CalcTNV(QObject* /*sender*/) {
     tenvara::ComparisonInputs in;
@@ -28,11 +40,11 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     in.YearsUntilSell = edtYearsUntilSell->integerValue();
     in.HomeAppreciationPercentage = edtAppreciationRate->value();
     in.PropertyTaxRate = edtPropertyTaxRate->value();
-    in.IncomeTaxRate = tenvara::StrToFloat(cbTaxRate->currentText());
+    in.IncomeTaxRate = tenvara::decimalFromText(cbTaxRate->currentText());
     out.ComparisonYears = tenvara::ComputeComparisonYears(in);
-    lblInformation->setText(QString::fromStdString(tenvara::Headline(out.ComparisonYears)));
+    setCaption(lblInformation, tenvara::Headline(out.ComparisonYears));
 
-    tenvara::ComputeSaleAndTotals(in, out);
+    tenvara::ComputeOutcome(in, out);
 
     edtTotalExpendituresBUYING->setValue(out.TotalExpendituresBUYING);
     edtAppreciatedValue->setValue(out.AppreciatedValue);
@@ -44,7 +56,7 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     edtAveragePaymentRent->setValue(out.AveragePaymentRent);
     edtTotalPaidRent->setValue(out.TotalPaidRent);
     edtTotalSavings->setValue(out.TotalSavings);
-    lblResults->setText(QString::fromStdString(tenvara::VerdictCaption(out.Verdict)));
+    setCaption(lblResults, tenvara::VerdictCaption(out.Verdict));
 
     // Only a run that got this far refreshes what the settings file will receive.
     SavedValues.CurrentRent = edtCurrentRent->value();

@@ -6,8 +6,11 @@
 #include <QTabWidget>
 
 #include "Main.h"
-#include "TFnpNumericEdit.h"
-#include "TNumEdit.h"
+#include "Comparison.h"
+#include "widgets/TFnpNumericEdit.h"
+#include "widgets/TNumEdit.h"
+
+#include <QSignalBlocker>
 
 namespace {
 
@@ -154,13 +157,6 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-// The verdict caption keeps its right edge whatever its text.
-static void setRightAlignedCaption(QLabel* label, const QString& text, int rightEdge) {
-    label->setText(text);
-    label->adjustSize();
-    label->move(rightEdge - label->width(), label->y());
-}
-
 void TfrmMain::ShowSavedValues() {
     edtCurrentRent->setValue(SavedValues.CurrentRent);
     edtAnnualRentIncreasePercent->setValue(SavedValues.AnnualRentIncrease);
@@ -171,5 +167,29 @@ void TfrmMain::ShowSavedValues() {
     edtYearsUntilSell->setValue(SavedValues.YearsUntilSell);
     edtAppreciationRate->setValue(SavedValues.HomeAppreciationPercentage);
     edtPropertyTaxRate->setValue(SavedValues.PropertyTaxRate);
+    const QSignalBlocker quiet(cbTaxRate);
     cbTaxRate->setEditText(SavedValues.IncomeTaxRate);
+}
+
+void TfrmMain::btnResetClick(QObject* sender) {
+    nbkMain->setCurrentIndex(0);
+
+    const tenvara::ComparisonInputs d = tenvara::DefaultInputs();
+    edtCurrentRent->setValue(d.CurrentRent);
+    edtAnnualRentIncreasePercent->setValue(d.AnnualRentIncrease);
+    edtPurchasePrice->setValue(d.PurchasePrice);
+    edtDownpaymentPercent->setValue(d.DownPaymentPercentage);
+    edtTermYears->setValue(d.TermInYears);
+    edtInterestRate->setValue(d.InterestRate);
+    edtYearsUntilSell->setValue(d.YearsUntilSell);
+    edtAppreciationRate->setValue(d.HomeAppreciationPercentage);
+    edtPropertyTaxRate->setValue(d.PropertyTaxRate);
+    {
+        const QSignalBlocker quiet(cbTaxRate);
+        cbTaxRate->setEditText(QString::number(d.IncomeTaxRate));
+    }
+
+    // Moving the focus lets the box that had it run its exit event, with the defaults in place.
+    edtCurrentRent->setFocus(Qt::OtherFocusReason);
+    CalcTNV(sender);
 }
