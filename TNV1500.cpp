@@ -1,2 +1,19 @@
-// Program entry of the desktop calculator. The window arrives with the ui library.
-int main() { return 0; }
+// Program entry: the desktop calculator takes no command-line arguments.
+#include "Application.h"
+#include "GuiApplication.h"
+#include "Main.h"
+#include "TenvaraConfig.h"
+
+int main(int argc, char** argv) {
+    tenvara::GuiApplication app(argc, argv);
+    tenvara::Application::instance().setTitle(tenvara::config::ProductName);
+
+    auto* window = new TfrmMain;
+    int result = 0;
+    if (!window->isSecondCopy()) {
+        window->showCentred();
+        result = app.exec();
+    }
+    delete window;
+    return result;
+}

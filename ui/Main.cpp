@@ -1,0 +1,241 @@
+// The main window as a frame: start-up, the application-wide handlers, centring, and close.
+#include "Main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "Application.h"
+#include "Comparison.h"
+#include "Exceptions.h"
+#include "HelpViewer.h"
+#include "MessageBox.h"
+#include "SingleInstance.h"
+#include "TenvaraConfig.h"
+#include "widgets/TFnpNumericEdit.h"
+#include "widgets/TNumEdit.h"
+
+QPointer<TfrmMain> frmMain;
+
+namespace {
+
+constexpr int ClientWidth = 658;
+constexpr int ClientHeight = 384;
+constexpr int FirstRunHelpTopic = 10000;
+
+using tenvara::Application;
+
+}  // namespace
+
+TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    frmMain = this;
+    setObjectName("frmMain");
+    setWindowTitle(tenvara::config::ProductName);
+
+    // The guard runs before anything else: a second copy brings the first one forward and is
+    // told not to show its window.
+    const QString title = Application::instance().title();
+    guard_ = new tenvara::SingleInstance(guardName.isEmpty() ? title : guardName, this);
+    guard_->setWindow(this);
+    secondCopy_ = !guard_->isFirst();
+
+    // The hint style replaces the application's style, which re-polishes every widget: it goes in
+    // before the window is built so that the window keeps its own font.
+    Application::instance().setHintPause(Application::DefaultHintPause);
+
+    buildFrame();
+    wireCalculatorPage();
+    ProgramFolder = programFolder;
+    FormCreate(this);
+}
+
+TfrmMain::~TfrmMain() {
+    // The page's boxes go before the window's fields: a box that loses the focus while it is
+    // destroyed must not recalculate into a half-destroyed window.
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* child : children) child->blockSignals(true);
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::buildFrame() {
+    QFont windowFont("Arial");
+    windowFont.setPixelSize(12);  // 9 point at 96 dots per inch
+    setFont(windowFont);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+
+    Panel2 = new QFrame(client);
+    Panel2->setObjectName("Panel2");
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setGeometry(0, 0, ClientWidth, 32);
+
+    nbkMain = new QTabWidget(client);
+    nbkMain->setObjectName("nbkMain");
+    nbkMain->setGeometry(0, 32, ClientWidth, 333);
+    // On the tab bar alone: a style sheet on the notebook would stop the window's font from
+    // reaching the pages.
+    nbkMain->tabBar()->setStyleSheet("QTabBar::tab:selected { color: blue; font-family: Arial; font-size: 13px; }");
+    pageRentOrBuy = new QWidget;
+    nbkMain->addTab(pageRentOrBuy, "Rent or Buy?");
+    buildCalculatorPage(pageRentOrBuy);
+
+    statusBar = new QStatusBar(client);
+    statusBar->setObjectName("statusBar");
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
+}
+
+void TfrmMain::wireCalculatorPage() {
+    // Leaving any box recomputes the page, inputs and results alike.
+    for (TNumEdit* box : findChildren<TNumEdit*>())
+        Application::connectHandler(box, &TNumEdit::exited, this, [this, box] { CalcTNV(box); });
+    for (TFnpNumericEdit* box : findChildren<TFnpNumericEdit*>())
+        Application::connectHandler(box, &TFnpNumericEdit::exited, this, [this, box] { CalcTNV(box); });
+
+    // The tax bracket recomputes on every change of its text, typed or picked, and when left.
+    Application::connectHandler(cbTaxRate, &QComboBox::editTextChanged, this, [this] { CalcTNV(cbTaxRate); });
+    cbTaxRate->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbTaxRate && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        Application::dispatch(cbTaxRate, [this] { CalcTNV(cbTaxRate); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::FormCreate(QObject* sender) {
+    ReferralSuffix = "Free";
+    ReferralTag = QString("?ref=") + tenvara::config::ProductCode + ReferralSuffix;
+    setWindowTitle(QString(tenvara::config::ProductName) + ", " + tenvara::config::ProductVersion);
+    if (ProgramFolder.isEmpty()) ProgramFolder = QCoreApplication::applicationDirPath();
+    if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
+
+    // A file that fails to load leaves the keys it did not reach at their defaults, so the page
+    // shows a usable scenario and the next save writes a valid file.
+    SavedValues = DefaultSavedValues();
+    try {
+        tenvara::LoadSavedValues(ProgramFolder, SavedValues);
+    } catch (const std::exception& e) {
+        tenvara::MessageBox::showError(QString::fromUtf8(e.what()));
+    }
+    ShowSavedValues();
+
+    Application& app = Application::instance();
+    app.setOnException({[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
+    connect(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
+    app.setHelpFile(ProgramFolder + "freetnv.hlp");
+    app.setHintPause(400);
+    app.setHintHidePause(8000);
+
+    // The end of the desktop session saves the values as a close would.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { saveSettings(); });
+
+    try {
+        CalcTNV(sender);
+    } catch (const std::exception& e) {
+        AppOnException(sender, e);
+        return;
+    }
+
+    // A second copy never shows a window, the help included.
+    if (!SavedValues.Run && !secondCopy_) {
+        tenvara::HelpViewer::instance()->showTopic(app.helpFile(), FirstRunHelpTopic);
+    }
+    SavedValues.Run = true;
+}
+
+tenvara::SavedValues TfrmMain::DefaultSavedValues() {
+    const tenvara::ComparisonInputs d = tenvara::DefaultInputs();
+    tenvara::SavedValues values;
+    values.CurrentRent = d.CurrentRent;
+    values.AnnualRentIncrease = d.AnnualRentIncrease;
+    values.PurchasePrice = d.PurchasePrice;
+    values.DownPaymentPercentage = d.DownPaymentPercentage;
+    values.TermInYears = d.TermInYears;
+    values.InterestRate = d.InterestRate;
+    values.YearsUntilSell = d.YearsUntilSell;
+    values.HomeAppreciationPercentage = d.HomeAppreciationPercentage;
+    values.PropertyTaxRate = d.PropertyTaxRate;
+    values.IncomeTaxRate = QString::number(d.IncomeTaxRate);
+    values.Run = false;
+    return values;
+}
+
+bool TfrmMain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        Application::dispatch(this, [this] { FormActivate(this); });
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::FormActivate(QObject* /*sender*/) {
+    if (edtCurrentRent->isVisible()) edtCurrentRent->setFocus(Qt::TabFocusReason);
+}
+
+void TfrmMain::AppOnException(QObject* /*sender*/, const std::exception& error) {
+    QString message;
+    if (dynamic_cast<const tenvara::EMathError*>(&error)) {
+        message = "The results of this calculation cannot\n\r"
+                  "be determined using the values you have entered.\n\r\n\r"
+                  "Please try again with smaller numbers.";
+    } else {
+        message = QString("An unidentified error has occurred.\r\n\r\n"
+                          "If you wish contact Brackenfold Software    \r\n\r\n"
+                          "at:  ") +
+                  tenvara::config::SupportMailAddress;
+    }
+    tenvara::MessageBox::show({"Information", message, QMessageBox::Information, QMessageBox::Ok,
+                               QMessageBox::Ok, nullptr});
+}
+
+void TfrmMain::ApplicationActivate(QObject* /*sender*/) { Application::bringActiveWindowForward(); }
+
+void TfrmMain::CenterForm(QWidget* dialog) const {
+    const QRect main = frameGeometry();
+    const QRect form = dialog->frameGeometry();
+    const int left = std::max(0, main.left() + (main.width() - form.width()) / 2);
+    const int top = std::max(0, main.top() + (main.height() - form.height()) / 2);
+    dialog->move(left, top);
+}
+
+void TfrmMain::btnExitClick(QObject* /*sender*/) { close(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    Application::dispatch(this, [this] { FormClose(); });
+    event->accept();
+}
+
+void TfrmMain::FormClose() {
+    tenvara::HelpViewer::quit();
+    saveSettings();
+}
+
+void TfrmMain::saveSettings() {
+    tenvara::SaveValuesAtExit(ProgramFolder, SavedValues, cbTaxRate->currentText());
+}
+
+void TfrmMain::showCentred() {
+    // Centred on the screen when first shown; a negative position becomes 0.
+    ensurePolished();
+    adjustSize();
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize size = frameGeometry().size();
+    move(std::max(0, screen.x() + (screen.width() - size.width()) / 2),
+         std::max(0, screen.y() + (screen.height() - size.height()) / 2));
+    show();
+}
