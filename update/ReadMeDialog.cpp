@@ -1,0 +1,43 @@
+#include "ReadMeDialog.h"
+
+#include "InfoPage.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tenvara {
+
+QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont) {
+    auto* dialog = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog->setWindowTitle(QStringLiteral("Read Me"));
+    dialog->setFont(UIFont);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    const int width = area.width() * 4 / 5;
+    const int height = area.height() * 4 / 5;
+    dialog->resize(width, height);
+    dialog->move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+
+    // Editable like any text box; nothing typed is kept.
+    auto* memo = new QPlainTextEdit(dialog);
+    memo->setObjectName(QStringLiteral("memReadMe"));
+    memo->setGeometry(10, 10, width - 25, height - 80);
+    memo->setFont(UIFont);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setPlainText(SplitPageLines(text).join(u'\n'));
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), dialog);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setGeometry(width / 2 - 34, height - 56, 68, 22);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+}  // namespace tenvara
