@@ -16,6 +16,8 @@ set(TENVARA_TRUSTED_ROOT_FILE "${CMAKE_CURRENT_SOURCE_DIR}/config/trusted-root.p
 
 if(EXISTS "${TENVARA_TRUSTED_ROOT_FILE}")
   file(READ "${TENVARA_TRUSTED_ROOT_FILE}" TENVARA_TRUSTED_ROOT_PEM)
+  # A changed root certificate is picked up without reconfiguring by hand.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TENVARA_TRUSTED_ROOT_FILE}")
 else()
   set(TENVARA_TRUSTED_ROOT_PEM "")
 endif()
