@@ -17,8 +17,10 @@
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "ProgramWebFileInfo.h"
 #include "SingleInstance.h"
 #include "TenvaraConfig.h"
+#include "WebFileInfo.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -48,6 +50,9 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     guard_ = new tenvara::SingleInstance(guardName.isEmpty() ? title : guardName, this);
     guard_->setWindow(this);
     secondCopy_ = !guard_->isFirst();
+
+    WebFileInfo = new tenvara::TWebFileInfo(this);
+    tenvara::ConfigureProgramWebFileInfo(*WebFileInfo);
 
     // The hint style replaces the application's style, which re-polishes every widget: it goes in
     // before the window is built so that the window keeps its own font.

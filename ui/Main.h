@@ -17,6 +17,7 @@ class QWidget;
 namespace tenvara {
 class SingleInstance;
 class TNumEdit;
+class TWebFileInfo;
 class TFnpNumericEdit;
 }  // namespace tenvara
 
@@ -56,6 +57,7 @@ public:
     QString ProgramFolder;
     QString ReferralSuffix;
     QString ReferralTag;
+    tenvara::TWebFileInfo* WebFileInfo = nullptr;  // the update component, owned by the window
 
     // The calculator page.
     QTabWidget* nbkMain = nullptr;

@@ -4,13 +4,22 @@
 #include "ProductDate.h"
 #include "VersionCompare.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace tenvara {
 
 TWebFileInfo::TWebFileInfo(QObject* owner) : QObject(owner) {}
 
-TWebFileInfo::~TWebFileInfo() = default;
+TWebFileInfo::~TWebFileInfo() {
+    delete FHttpClient.data();
+    delete FHttpEvents;
+    FHttpEvents = nullptr;
+    if (QCoreApplication::instance() && Application::instance().onException().owner == this)
+        Application::instance().setOnException(SavedOnException);
+    delete WaitDialog.data();
+    delete ProgressDialog.data();
+}
 
 void TWebFileInfo::SetActive(bool value) {
     if (!value) FActive = false;

@@ -1,15 +1,34 @@
 // TWebFileInfo: the component that learns about newer versions of the program from the
-// product information page on the maker's site. This unit holds its properties, their setter
-// rules and the page reader; fetching and downloading build on them.
+// product information page on the maker's site: its properties and their setter rules, the
+// HTTP client it shares with every other instance, the fetch with its "Please Wait" dialog, its
+// hold on the application's exception event, and the page reader.
 #pragma once
 
+#include "Application.h"
+#include "HttpCli.h"
 #include "WfiTypes.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+#include <exception>
+
 namespace tenvara {
+
+class TWebFileInfo;
+
+// Installed as the shared client's OnRequestDone: hands the notification to the component whose
+// request it is.
+class THttpEvents {
+public:
+    explicit THttpEvents(TWebFileInfo* component);
+    void RequestDone(THttpCli* Sender, THttpRequest RqType, quint16 Error);
+
+    QPointer<TWebFileInfo> Component;
+};
 
 class TWebFileInfo : public QObject {
     Q_OBJECT
@@ -76,6 +95,31 @@ public:
     // Whether ProductVersion is newer than CurrentVersion, as VersionFormat says.
     bool IsNewVersion() const;
 
+    // Fetches and reads the product information page (no request while Active), following the
+    // redirects the page names, at most MaxRedirects of them. Waits in the modal "Please Wait"
+    // dialog. False with the reason in LastError when the page could not be had. A client
+    // exception from starting the request, and a date text that does not convert, are thrown.
+    bool RetrieveInfo();
+    static constexpr int MaxRedirects = 10;
+
+    // A new, hidden "Please Wait" dialog with the given text in UIFont; the caller shows it
+    // modally and frees it.
+    QDialog* CreateWaitDialog(const QString& Text);
+
+    // The hold on the application's exception event: while it is in place, HandleAppException
+    // gets every exception, reports the client's own and passes every other one on.
+    void HookAppException();
+    void UnhookAppException();
+    void HandleAppException(QObject* Sender, const std::exception& E);
+
+    // The end of a request of the shared client: the reason for a failure goes to LastError and
+    // the dialog that waits for the request is ended.
+    void RequestDone(THttpCli* Sender, THttpRequest RqType, quint16 Error);
+
+    // The client shared by every instance; none until the first request, freed with the
+    // component that is destroyed first.
+    static THttpCli* HttpClient() { return FHttpClient; }
+
     // Fills the results from the page's lines by InfoTags, then converts the date text.
     // Throws EConvertError (from ParseProductDate) when the date does not convert.
     void ParseInfoPage(const QStringList& lines);
@@ -83,6 +127,13 @@ public:
     double ParseProductDate(const QString& text) const;
 
 private:
+    bool RetrieveInfoPass(int redirectsFollowed);
+    // Makes the shared client and its event adapter when there are none yet, and points the
+    // adapter at this component, so that the next done notification reaches it.
+    void PrepareHttpClient();
+    // Ends a wait early: result Cancel, released once the current event has been handled.
+    static void ReleaseDialog(QPointer<QDialog>& dialog);
+
     // Empties every result of the page and RedirectURL.
     void ClearResults();
     // Reads a received page: its lines through ParseInfoPage, then DownloadFileName.
@@ -114,6 +165,13 @@ private:
 
     QString RedirectURL;  // when set, the next request goes here instead of HomeURL
     QString FDownloadFileName;
+
+    Application::ExceptionHandler SavedOnException;  // the handler in place before the hook
+    QPointer<QDialog> WaitDialog;      // the open "Please Wait" dialog
+    QPointer<QDialog> ProgressDialog;  // the open download dialog
+
+    static inline QPointer<THttpCli> FHttpClient;
+    static inline THttpEvents* FHttpEvents = nullptr;
 
     friend class WebFileInfoTestAccess;
 };

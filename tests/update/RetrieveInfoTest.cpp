@@ -1,0 +1,395 @@
+// TWebFileInfo's fetch of the product information page, against a real server on loopback:
+// the modal wait, the results, the failures and their boxes, redirects named by the page, and
+// the hold on the application's exception event.
+#include "Application.h"
+#include "Exceptions.h"
+#include "HttpCli.h"
+#include "LoopbackHttpServer.h"
+#include "MessageBox.h"
+#include "WaitDialog.h"
+#include "WebFileInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace tenvara {
+class WebFileInfoTestAccess {
+public:
+    // Makes the shared client ahead of the first fetch, so that a test can shorten its limit.
+    static THttpCli& Client(TWebFileInfo& info) {
+        info.PrepareHttpClient();
+        return *TWebFileInfo::HttpClient();
+    }
+};
+}  // namespace tenvara
+
+using namespace tenvara;
+using tenvara::test::HttpAnswer;
+using tenvara::test::LoopbackHttpServer;
+
+namespace {
+
+const QByteArray GoodPage =
+    "<HTML><HEAD>\r\n"
+    "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
+    "<META HTTP-EQUIV=\"date\" CONTENT=\"April 9, 2004\">\r\n"
+    "<META HTTP-EQUIV=\"url\" CONTENT=\"http://www.brackenfold.example/files/tnv1501.exe\">\r\n"
+    "<META HTTP-EQUIV=\"readme\" CONTENT=\"http://www.brackenfold.example/readme.txt\">\r\n"
+    "<META HTTP-EQUIV=\"name\" CONTENT=\"Tenvara\">\r\n"
+    "<META HTTP-EQUIV=\"runparams\" CONTENT=\"/silent\">\r\n"
+    "</HEAD><BODY>Tenvara</BODY></HTML>\r\n";
+
+// The application's handler while a test runs; the component saves it when it takes its hold.
+struct BaseHandler {
+    std::vector<std::string> seen;
+};
+
+bool WaitDialogExists() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TWaitDialog*>(widget)) return true;
+    return false;
+}
+
+class RetrieveInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        TWfiTags& tags = info->InfoTags();
+        tags.AuthorTag = "author";
+        tags.AuthorEMailTag = "email";
+        tags.DateTag = "date";
+        tags.DownloadTag = "url";
+        tags.ProductNameTag = "name";
+        tags.ReadMeTag = "readme";
+        tags.RedirectTag = "redirect";
+        tags.RunParamsTag = "runparams";
+        tags.VersionTag = "version";
+        info->SetCurrentVersion("1.5.00");
+
+        Application::instance().setOnException(
+            {[this](QObject*, const std::exception& e) { base.seen.push_back(e.what()); }, &base});
+
+        // Ends any wait that outlives its test, so that a fault fails the test instead of hanging it.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            watchdogFired = true;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                    dialog->done(QDialog::Rejected);
+        });
+        watchdog.start(15000);
+    }
+
+    void TearDown() override {
+        delete info;
+        Application::instance().setOnException({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(watchdogFired) << "a wait did not end by itself";
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a dialog was left behind";
+    }
+
+    bool Retrieve(const QString& url) {
+        info->SetHomeURL(url);
+        return info->RetrieveInfo();
+    }
+
+    // Runs the event loop until `done` holds, for at most `limitMs`.
+    static bool WaitUntil(const std::function<bool()>& done, int limitMs = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    LoopbackHttpServer server;
+    TWebFileInfo* info = new TWebFileInfo;
+    BaseHandler base;
+    std::vector<MessageBoxRequest> boxes;
+    MessageBox::ScopedAnswerer answerer{[this](const MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return QMessageBox::Ok;
+    }};
+    QTimer watchdog;
+    bool watchdogFired = false;
+};
+
+TEST_F(RetrieveInfoTest, GoodPageFillsTheResultsAndIsNotFetchedAgainWhileActive) {
+    server.servePage("/freetnv.htm", GoodPage);
+
+    EXPECT_TRUE(Retrieve(server.url("/freetnv.htm")));
+
+    EXPECT_TRUE(info->Active());
+    EXPECT_EQ(info->LastError(), "");
+    EXPECT_EQ(info->ProductVersion(), "1.5.01");
+    EXPECT_EQ(info->ProductDateStr(), "April 9, 2004");
+    EXPECT_EQ(info->ProductDate(), 38086);  // 9 April 2004
+    EXPECT_EQ(info->DownloadURL(), "http://www.brackenfold.example/files/tnv1501.exe");
+    EXPECT_EQ(info->DownloadFileName(), "tnv1501.exe");
+    EXPECT_EQ(info->ProductReadMe(), "http://www.brackenfold.example/readme.txt");
+    EXPECT_EQ(info->ProductName(), "Tenvara");
+    EXPECT_EQ(info->RunParams(), "/silent");
+    EXPECT_TRUE(info->IsNewVersion());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(WaitDialogExists());
+    // The hold stays after the fetch, with the application's handler saved behind it.
+    EXPECT_EQ(Application::instance().onException().owner, info);
+
+    EXPECT_TRUE(info->RetrieveInfo());
+    EXPECT_EQ(server.requestCount("/freetnv.htm"), 1);
+
+    // An accepted address clears Active: the next call fetches again.
+    info->SetHomeURL(server.url("/freetnv.htm"));
+    EXPECT_TRUE(info->RetrieveInfo());
+    EXPECT_EQ(server.requestCount("/freetnv.htm"), 2);
+}
+
+TEST_F(RetrieveInfoTest, DestroyingTheComponentGivesTheApplicationItsHandlerBack) {
+    server.servePage("/freetnv.htm", GoodPage);
+    ASSERT_TRUE(Retrieve(server.url("/freetnv.htm")));
+    ASSERT_NE(TWebFileInfo::HttpClient(), nullptr);
+
+    delete info;
+    info = nullptr;
+    EXPECT_EQ(Application::instance().onException().owner, &base);
+    EXPECT_EQ(TWebFileInfo::HttpClient(), nullptr);
+}
+
+TEST_F(RetrieveInfoTest, PagesAreReadByTheTagAndCaseRules) {
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QString version;
+        QString url;
+    } const cases[] = {
+        {"no items at all", "<HTML><BODY>Nothing here</BODY></HTML>", "", ""},
+        {"empty page", "", "", ""},
+        {"small letters in META HTTP-EQUIV", "<meta http-equiv=\"version\" CONTENT=\"2.0\">", "2.0", ""},
+        {"tag name in other capitals", "<META HTTP-EQUIV=\"Version\" CONTENT=\"2.0\">", "", ""},
+        {"content= in small letters", "<META HTTP-EQUIV=\"version\" content=\"2.0\">", "", ""},
+        {"two items on one line",
+         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\"><META HTTP-EQUIV=\"url\" CONTENT=\"http://x/y\">", "2.0", ""},
+        {"same name on two lines",
+         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"3.0\">", "3.0", ""},
+        {"lines ended by CR alone",
+         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\r<META HTTP-EQUIV=\"url\" CONTENT=\"http://x/y\">", "2.0",
+         "http://x/y"},
+        {"binary bytes and NUL", QByteArray("\x00\xff\xfe<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\x00", 45), "2.0",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.servePage("/page.htm", c.page);
+        EXPECT_TRUE(Retrieve(server.url("/page.htm")));
+        EXPECT_TRUE(info->Active());
+        EXPECT_EQ(info->ProductVersion(), c.version);
+        EXPECT_EQ(info->DownloadURL(), c.url);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RetrieveInfoTest, PageNamingARedirectIsReplacedByItsTarget) {
+    server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/new.htm").toLatin1() +
+                                     "\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"9.9\">");
+    server.servePage("/new.htm", GoodPage);
+
+    EXPECT_TRUE(Retrieve(server.url("/old.htm")));
+
+    EXPECT_TRUE(info->Active());
+    EXPECT_EQ(info->ProductVersion(), "1.5.01");
+    EXPECT_EQ(server.requestTargets(), (QList<QByteArray>{"/old.htm", "/new.htm"}));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(WaitDialogExists());
+}
+
+TEST_F(RetrieveInfoTest, RedirectToAFailingPageFails) {
+    server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/gone.htm").toLatin1() + "\">");
+    server.serveStatus("/gone.htm", 404, "Not Found");
+
+    EXPECT_FALSE(Retrieve(server.url("/old.htm")));
+
+    EXPECT_FALSE(info->Active());
+    EXPECT_EQ(info->LastError(), "Not Found");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "404");
+}
+
+TEST_F(RetrieveInfoTest, RedirectLoopEndsAfterTenRedirects) {
+    server.servePage("/loop.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/loop.htm").toLatin1() +
+                                      "\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"9.9\">");
+
+    EXPECT_FALSE(Retrieve(server.url("/loop.htm")));
+
+    EXPECT_FALSE(info->Active());
+    EXPECT_EQ(info->LastError(), "Too many redirects");
+    EXPECT_EQ(info->ProductVersion(), "");
+    EXPECT_EQ(server.requestCount("/loop.htm"), 1 + TWebFileInfo::MaxRedirects);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(WaitDialogExists());
+}
+
+TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
+    struct Case {
+        const char* name;
+        std::function<QString(LoopbackHttpServer&, THttpCli&)> arrange;
+        QString box;
+        QString reason;
+    } const cases[] = {
+        {"404 with its reason",
+         [](LoopbackHttpServer& s, THttpCli&) {
+             s.serveStatus("/missing.htm", 404, "Not Found", GoodPage);
+             return s.url("/missing.htm");
+         },
+         "404", "Not Found"},
+        {"status without a reason",
+         [](LoopbackHttpServer& s, THttpCli&) {
+             s.serveStatus("/busy.htm", 503, "", GoodPage);
+             return s.url("/busy.htm");
+         },
+         "503", "HTTP status 503"},
+        {"closed port",
+         [](LoopbackHttpServer&, THttpCli&) {
+             QTcpServer probe;  // a port that was free a moment ago and has no listener now
+             probe.listen(QHostAddress::LocalHost, 0);
+             const quint16 port = probe.serverPort();
+             probe.close();
+             return QStringLiteral("http://127.0.0.1:%1/freetnv.htm").arg(port);
+         },
+         "404", "Connection refused"},
+        {"accepts and never answers",
+         [](LoopbackHttpServer& s, THttpCli& c) {
+             HttpAnswer stall;
+             stall.mode = HttpAnswer::Mode::Stall;
+             s.serve("/stall.htm", stall);
+             c.SetTimeoutMs(300);
+             return s.url("/stall.htm");
+         },
+         "404", "Connection timed out"},
+        {"drops the connection",
+         [](LoopbackHttpServer& s, THttpCli&) {
+             HttpAnswer drop;
+             drop.mode = HttpAnswer::Mode::DropMidBody;
+             drop.body = GoodPage;
+             drop.dropAfter = 60;
+             s.serve("/drop.htm", drop);
+             return s.url("/drop.htm");
+         },
+         "404", "Connection closed by the server"},
+        {"page larger than the limit",
+         [](LoopbackHttpServer& s, THttpCli&) {
+             HttpAnswer huge;
+             huge.mode = HttpAnswer::Mode::Generated;
+             huge.generatedSize = 3 * 1024 * 1024;
+             s.serve("/huge.htm", huge);
+             return s.url("/huge.htm");
+         },
+         "404", "Page larger than 1048576 bytes"},
+    };
+    server.servePage("/freetnv.htm", GoodPage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Results of an earlier good fetch are cleared by the failure.
+        ASSERT_TRUE(Retrieve(server.url("/freetnv.htm")));
+        boxes.clear();
+        THttpCli& client = WebFileInfoTestAccess::Client(*info);
+        client.SetTimeoutMs(THttpCli::DefaultTimeoutMs);
+
+        EXPECT_FALSE(Retrieve(c.arrange(server, client)));
+
+        EXPECT_FALSE(info->Active());
+        EXPECT_EQ(info->LastError(), c.reason);
+        EXPECT_EQ(info->ProductVersion(), "");
+        EXPECT_EQ(info->DownloadURL(), "");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, Application::instance().title());
+        EXPECT_EQ(boxes[0].text, c.box);
+        EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
+        EXPECT_FALSE(WaitDialogExists());
+    }
+}
+
+TEST_F(RetrieveInfoTest, MissingAddressOrTagsAreReportedWithoutARequest) {
+    EXPECT_FALSE(info->RetrieveInfo());
+    info->InfoTags() = TWfiTags{};
+    EXPECT_FALSE(Retrieve(server.url("/freetnv.htm")));
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Missing Home URL");
+    EXPECT_EQ(boxes[0].text, "Can not retrieve version information\rbecause no home url was provided.");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes[1].caption, "Missing Tag Information");
+    EXPECT_EQ(boxes[1].text, "Can not retrieve version information\rbecause no tag information was provided.");
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
+    EXPECT_TRUE(server.requestTargets().isEmpty());
+    EXPECT_EQ(Application::instance().onException().owner, &base);  // no hold taken
+}
+
+TEST_F(RetrieveInfoTest, ProxyGetsTheRequestForTheHomeAddress) {
+    server.servePage("/freetnv.htm", GoodPage);
+    info->SetProxyHost("127.0.0.1");
+    info->SetProxyPort(server.port());
+
+    EXPECT_TRUE(Retrieve("http://www.brackenfold.example/freetnv.htm"));
+
+    EXPECT_EQ(server.requestTargets(), QList<QByteArray>{"http://www.brackenfold.example/freetnv.htm"});
+}
+
+// A second request while one runs: the client refuses it with an exception, which reaches the
+// component's handler through the application's exception event.
+TEST_F(RetrieveInfoTest, ClientExceptionEndsTheWaitWithTheExceptionBoxAndReleasesTheHold) {
+    HttpAnswer stall;
+    stall.mode = HttpAnswer::Mode::Stall;
+    server.serve("/stall.htm", stall);
+    WebFileInfoTestAccess::Client(*info).SetTimeoutMs(1000);
+    bool secondStarted = false;
+    QTimer::singleShot(200, [this, &secondStarted] {
+        secondStarted = WaitDialogExists();
+        Application::dispatch(info, [this] { info->RetrieveInfo(); });
+    });
+
+    EXPECT_FALSE(Retrieve(server.url("/stall.htm")));
+
+    EXPECT_TRUE(secondStarted) << "the second request did not come during the wait";
+    EXPECT_FALSE(info->Active());
+    EXPECT_EQ(info->LastError(), "HTTP component is busy");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Exception");
+    EXPECT_EQ(boxes[0].text, "Error retrieving update information.\rException: HTTP component is busy.");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(Application::instance().onException().owner, &base);
+    EXPECT_TRUE(base.seen.empty());
+
+    // Once the first request has ended, the next fetch works and takes the hold again.
+    ASSERT_TRUE(WaitUntil([] { return !TWebFileInfo::HttpClient()->Busy(); }));
+    server.servePage("/freetnv.htm", GoodPage);
+    EXPECT_TRUE(Retrieve(server.url("/freetnv.htm")));
+    EXPECT_EQ(Application::instance().onException().owner, info);
+}
+
+TEST_F(RetrieveInfoTest, DateThatDoesNotConvertGoesToTheApplicationsHandlerAndEndsTheWait) {
+    server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
+                                     "<META HTTP-EQUIV=\"url\" CONTENT=\"http://x/setup.exe\">\n"
+                                     "<META HTTP-EQUIV=\"date\" CONTENT=\"April 31, 2004\">");
+    info->SetHomeURL(server.url("/freetnv.htm"));
+
+    // As the update-check dialog runs it: inside an event handler.
+    Application::dispatch(info, [this] { info->RetrieveInfo(); });
+
+    ASSERT_EQ(base.seen.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(info->Active());
+    EXPECT_EQ(info->ProductVersion(), "1.6");
+    EXPECT_EQ(info->ProductDateStr(), "April 31, 2004");
+    EXPECT_EQ(info->ProductDate(), 0);
+    EXPECT_EQ(info->DownloadFileName(), "");  // not worked out for this page
+    EXPECT_FALSE(WaitDialogExists());
+    EXPECT_EQ(Application::instance().onException().owner, info);  // the hold stays
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The update-check dialog over a real main window, fetching through a proxy on loopback: the
+// three ways a check ends, what each opening sends, and freeing on close.
+#include "Application.h"
+#include "LoopbackHttpServer.h"
+#include "Main.h"
+#include "MessageBox.h"
+#include "WUpdate.h"
+#include "WaitDialog.h"
+#include "WebFileInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <vector>
+
+using namespace tenvara;
+using tenvara::test::LoopbackHttpServer;
+
+namespace {
+
+// The address the dialog points the component at, as the proxy receives it.
+const QByteArray PagePath = "/freetnv.htm?ref=tnv1500FreefrmUpdate";
+
+QByteArray PageWithVersion(const QByteArray& version) {
+    QByteArray page = "<HTML><HEAD>\n<META HTTP-EQUIV=\"date\" CONTENT=\"May 2, 2005\">\n"
+                      "<META HTTP-EQUIV=\"url\" CONTENT=\"http://www.brackenfold.example/tnv.exe\">\n";
+    if (!version.isNull()) page += "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version + "\">\n";
+    return page + "</HEAD></HTML>\n";
+}
+
+QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+class WUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(folder.isValid());
+        QFile ini(folder.filePath("FreeTNV.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[GeneralValues]\nRun=1\n");  // no first-run help window
+        ini.close();
+        Application::instance().setTitle("Tenvara");  // as the program entry sets it
+        window = new TfrmMain(folder.path() + "/", "tenvara-wupdate-test-" + QUuid::createUuid().toString());
+        window->WebFileInfo->SetProxyHost("127.0.0.1");
+        window->WebFileInfo->SetProxyPort(server.port());
+    }
+
+    void TearDown() override {
+        delete window;
+        Application::instance().setOnException({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left behind";
+    }
+
+    // Opens the dialog as its opener does, lets the check run, and closes it with OK.
+    void OpenAndCheck() {
+        frmUpdate = new TfrmUpdate;
+        dialog = frmUpdate;
+        const int requestsBefore = server.requestTargets().size();
+        QTimer poll;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            bool waiting = false;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                waiting = waiting || qobject_cast<TWaitDialog*>(widget);
+            const bool checked =
+                server.requestTargets().size() > requestsBefore && !waiting && !QApplication::overrideCursor();
+            if (checked || clock.elapsed() > 10000) {
+                poll.stop();
+                timedOut = !checked;
+                captured = {dialog->lblUpdateStatus->text(), dialog->lblVersion->text(), dialog->lblDate->text(),
+                            dialog->btnRetrieveUpdate->isVisibleTo(dialog), TextColour(dialog->lblUpdateStatus),
+                            TextColour(dialog->lblVersion)};
+                dialog->btnClose->click();
+            }
+        });
+        poll.start(20);
+        dialog->exec();
+        EXPECT_FALSE(timedOut) << "the check did not end";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull()) << "closing did not free the dialog";
+        EXPECT_TRUE(frmUpdate.isNull());
+    }
+
+    struct Shown {
+        QString status;
+        QString version;
+        QString date;
+        bool retrieveVisible = false;
+        QColor statusColour;
+        QColor versionColour;
+    };
+
+    LoopbackHttpServer server;
+    QTemporaryDir folder;
+    TfrmMain* window = nullptr;
+    QPointer<TfrmUpdate> dialog;
+    Shown captured;
+    bool timedOut = false;
+    std::vector<MessageBoxRequest> boxes;
+    MessageBox::ScopedAnswerer answerer{[this](const MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return QMessageBox::Ok;
+    }};
+};
+
+TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePage) {
+    QPointer<TfrmUpdate> form = new TfrmUpdate;
+    EXPECT_EQ(form->windowTitle(), "Checking for a New Version ...");
+    EXPECT_EQ(form->lblApplicationName->text(), "Tenvara");
+    EXPECT_EQ(form->lblCurrentVersion->text(), "1.5.00");
+    EXPECT_EQ(form->lblCurrentCompileDate->text(), "April 9, 2004");
+    EXPECT_EQ(form->lblUpdateStatus->text(), "Update Status:  Unknown");
+    EXPECT_EQ(form->lblVersion->text(), "Status Unknown");
+    EXPECT_EQ(TextColour(form->lblVersion), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(form->btnRetrieveUpdate->isVisibleTo(form));
+    EXPECT_FALSE(form->btnCheckForUpdate->isVisibleTo(form));
+    EXPECT_TRUE(form->btnClose->isVisibleTo(form));
+    EXPECT_EQ(window->WebFileInfo->HomeURL(), "http://www.brackenfold.example/freetnv.htm?ref=tnv1500FreefrmUpdate");
+    EXPECT_FALSE(window->WebFileInfo->Active());
+    delete form;
+}
+
+TEST_F(WUpdateTest, NewerVersionOnTheServerOffersTheUpdate) {
+    for (const char* version : {"1.5.01", "1.6", "2", "1.10"}) {
+        SCOPED_TRACE(version);
+        server.servePage(PagePath, PageWithVersion(version));
+        OpenAndCheck();
+        EXPECT_EQ(captured.status, "Update Information");
+        EXPECT_EQ(captured.statusColour, QColor(Qt::red));
+        EXPECT_EQ(captured.version, version);
+        EXPECT_EQ(captured.versionColour, QColor(Qt::blue));
+        EXPECT_EQ(captured.date, "May 2, 2005");
+        EXPECT_TRUE(captured.retrieveVisible);
+    }
+    EXPECT_TRUE(boxes.empty());
+    // Every opening fetched the page again.
+    EXPECT_EQ(server.requestCount(PagePath), 4);
+}
+
+TEST_F(WUpdateTest, SameOrOlderVersionSaysNoUpdate) {
+    const QByteArray versions[] = {"1.5.00", "1.5", "1.4.99", "1.5.00.1", QByteArray()};
+    for (const QByteArray& version : versions) {
+        SCOPED_TRACE(version.isNull() ? "no version item" : version.constData());
+        server.servePage(PagePath, PageWithVersion(version));
+        OpenAndCheck();
+        EXPECT_EQ(captured.status, "No Update Available");
+        EXPECT_EQ(captured.statusColour, QColor(Qt::red));
+        EXPECT_EQ(captured.version, QString::fromLatin1(version));
+        EXPECT_FALSE(captured.retrieveVisible);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown) {
+    server.serveStatus(PagePath, 404, "Not Found");
+    OpenAndCheck();
+
+    EXPECT_EQ(captured.status, "Update Status:  Unknown");
+    EXPECT_EQ(captured.version, "Status Unknown");
+    EXPECT_EQ(captured.date, "Status Unknown");
+    EXPECT_FALSE(captured.retrieveVisible);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Tenvara");
+    EXPECT_EQ(boxes[0].text, "404");
+    EXPECT_EQ(boxes[1].caption, "Tenvara");
+    EXPECT_EQ(boxes[1].text, "Update Information Could Not Be Retrieved due to:\r\nNot Found");
+}
+
+TEST_F(WUpdateTest, DateThatDoesNotConvertReachesTheWindowsErrorHandler) {
+    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
+                               "<META HTTP-EQUIV=\"date\" CONTENT=\"Smarch 9, 2004\">\n");
+    OpenAndCheck();
+
+    EXPECT_EQ(captured.status, "Update Status:  Unknown");
+    EXPECT_EQ(captured.version, "Status Unknown");
+    EXPECT_FALSE(captured.retrieveVisible);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Information");
+    EXPECT_TRUE(boxes[0].text.startsWith("An unidentified error has occurred."));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "WaitDialog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+namespace tenvara {
+
+TWaitDialog::TWaitDialog(const QString& Text, const QFont& font)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("WaitDialog");
+    setWindowTitle("Please Wait");
+    setCursor(Qt::WaitCursor);
+    setFixedSize(240, 100);
+
+    lblText = new QLabel(Text, this);
+    lblText->setObjectName("lblText");
+    lblText->setGeometry(0, 27, 232, 23);
+    lblText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblText->setFont(font);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void TWaitDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TWaitDialog::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+}  // namespace tenvara

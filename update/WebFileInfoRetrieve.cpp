@@ -1,0 +1,152 @@
+// TWebFileInfo: the shared HTTP client, the fetch of the product information page, the wait for
+// a request, and the hold on the application's exception event.
+#include "WebFileInfo.h"
+
+#include "InfoPage.h"
+#include "MessageBox.h"
+#include "PageBuffer.h"
+#include "WaitDialog.h"
+
+namespace tenvara {
+
+THttpEvents::THttpEvents(TWebFileInfo* component) : Component(component) {}
+
+void THttpEvents::RequestDone(THttpCli* Sender, THttpRequest RqType, quint16 Error) {
+    if (Component) Component->RequestDone(Sender, RqType, Error);
+}
+
+void TWebFileInfo::PrepareHttpClient() {
+    if (!FHttpClient) {
+        delete FHttpEvents;
+        FHttpEvents = new THttpEvents(this);
+        FHttpClient = new THttpCli(this);
+        FHttpClient->OnRequestDone = [](THttpCli* Sender, THttpRequest RqType, quint16 Error) {
+            if (FHttpEvents) FHttpEvents->RequestDone(Sender, RqType, Error);
+        };
+    }
+    // Several instances may share the client; the one that starts a request hears its end.
+    FHttpEvents->Component = this;
+}
+
+bool TWebFileInfo::RetrieveInfo() { return RetrieveInfoPass(0); }
+
+bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed) {
+    if (FActive) return true;
+    if (FHomeURL.isEmpty()) {
+        MessageBox::warning("Missing Home URL", "Can not retrieve version information\rbecause no home url was provided.");
+        return false;
+    }
+    if (FInfoTags.allEmpty()) {
+        MessageBox::warning("Missing Tag Information",
+                            "Can not retrieve version information\rbecause no tag information was provided.");
+        return false;
+    }
+
+    HookAppException();
+    PrepareHttpClient();
+    THttpCli* client = FHttpClient;
+    if (!FProxyHost.isEmpty()) {
+        client->Proxy = FProxyHost;
+        client->ProxyPort = QString::number(FProxyPort);
+    } else {
+        client->Proxy.clear();
+        client->ProxyPort = "80";
+    }
+
+    // Owned by this component; freed below, or by HandleAppException when a client exception
+    // ends the wait.
+    QPointer<TPageBuffer> page = new TPageBuffer(MaxInfoPageSize, this);
+    client->RcvdStream = page.data();
+    FLastError.clear();
+    client->URL = RedirectURL.isEmpty() ? FHomeURL : RedirectURL;
+    client->GetASync();
+
+    if (!WaitDialog) WaitDialog = CreateWaitDialog("Checking For Update...");
+    WaitDialog->exec();
+
+    if (FHttpClient && FHttpClient->StatusCode() > 200) {
+        FLastError = FHttpClient->ReasonPhrase();
+        MessageBox::showMessage(QString::number(FHttpClient->StatusCode()));
+    }
+
+    ClearResults();
+    // A page that is gone was freed with a client exception: nothing to read.
+    const bool succeeded = FLastError.isEmpty() && page;
+    const QByteArray text = succeeded ? page->data() : QByteArray();
+    if (FHttpClient && FHttpClient->RcvdStream.data() == page.data()) FHttpClient->RcvdStream = nullptr;
+    delete page.data();
+    if (succeeded) {
+        try {
+            ReadInfoPage(text);
+        } catch (...) {
+            // The date error goes on to the application's handler; the wait is over either way.
+            delete WaitDialog.data();
+            throw;
+        }
+    }
+
+    if (!RedirectURL.isEmpty()) {
+        if (redirectsFollowed >= MaxRedirects) {
+            ClearResults();
+            FLastError = "Too many redirects";
+            delete WaitDialog.data();
+            FActive = false;
+            return false;
+        }
+        FActive = RetrieveInfoPass(redirectsFollowed + 1);
+        return FActive;
+    }
+    delete WaitDialog.data();
+    FActive = succeeded;
+    return succeeded;
+}
+
+void TWebFileInfo::RequestDone(THttpCli* Sender, THttpRequest /*RqType*/, quint16 Error) {
+    if (Error != 0)
+        FLastError = Sender->ReasonPhrase();
+    else
+        FLastError.clear();
+    if (WaitDialog) WaitDialog->done(QDialog::Accepted);
+    // The download's progress dialog ends here too, with Cancel when its Cancel button was used.
+}
+
+QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) { return new TWaitDialog(Text, FUIFont); }
+
+void TWebFileInfo::HookAppException() {
+    Application& app = Application::instance();
+    if (app.onException().owner == this) return;
+    SavedOnException = app.onException();
+    app.setOnException({[this](QObject* Sender, const std::exception& E) { HandleAppException(Sender, E); }, this});
+}
+
+void TWebFileInfo::UnhookAppException() {
+    Application::instance().setOnException(SavedOnException);
+    SavedOnException = {};
+}
+
+void TWebFileInfo::ReleaseDialog(QPointer<QDialog>& dialog) {
+    if (!dialog) return;
+    dialog->done(QDialog::Rejected);
+    dialog->deleteLater();
+    dialog = nullptr;
+}
+
+void TWebFileInfo::HandleAppException(QObject* Sender, const std::exception& E) {
+    if (!dynamic_cast<const EHttpException*>(&E)) {
+        if (SavedOnException) SavedOnException.call(Sender, E);
+        return;
+    }
+    const QString message = QString::fromUtf8(E.what());
+    FLastError = message;
+    ReleaseDialog(WaitDialog);
+    ReleaseDialog(ProgressDialog);
+    if (FHttpClient) {
+        delete FHttpClient->RcvdStream.data();
+        FHttpClient->RcvdStream = nullptr;
+        FHttpClient->OnDocData = nullptr;
+    }
+    UnhookAppException();
+    MessageBox::warning("Exception", QString("Error retrieving update information.\rException: %1.").arg(message));
+}
+
+}  // namespace tenvara
