@@ -16,7 +16,12 @@ std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs) {
     ComparisonInputs year = inputs;
     for (int32_t y = 1; y <= inputs.TermInYears; ++y) {
         year.YearsUntilSell = y;
-        rows.push_back({y, ComputeComparison(year)});
+        try {
+            rows.push_back({y, ComputeComparison(year)});
+        } catch (const EMathError& e) {
+            throw EMathError(e.kind(), std::string(e.what()) + " when selling after " +
+                                           std::to_string(y) + " years");
+        }
     }
     return rows;
 }
