@@ -52,13 +52,6 @@ OverTheYearsPage::OverTheYearsPage(QWidget* parent) : QWidget(parent) {
     bold.setBold(true);
     lblBreakEven->setFont(bold);
 
-    btnExport = new QPushButton("Save as CSV...", this);
-    btnExport->setObjectName("btnExport");
-    btnExport->setEnabled(false);
-    btnExport->setToolTip("Save the table as a CSV file");
-    tenvara::Application::connectHandler(btnExport, &QPushButton::clicked, this,
-                                         [this] { btnExportClick(btnExport); });
-
     chtCosts = new tenvara::CostChart(this);
     chtCosts->setAccessibleName("Chart of the costs of buying and renting by years of ownership");
     chtCosts->setAccessibleDescription("The table below lists the same figures.");
@@ -76,12 +69,19 @@ OverTheYearsPage::OverTheYearsPage(QWidget* parent) : QWidget(parent) {
     grdYears->setTabKeyNavigation(false);
     grdYears->setFocusPolicy(Qt::StrongFocus);
     grdYears->setWordWrap(false);
-    grdYears->verticalHeader()->setDefaultSectionSize(grdYears->fontMetrics().height() + 4);
     QHeaderView* header = grdYears->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(ColYears, QHeaderView::Fixed);
     header->resizeSection(ColYears, 46);
     header->setDefaultAlignment(Qt::AlignCenter);
+
+    // Made after the table: the order of making is the Tab order, which survives reparenting.
+    btnExport = new QPushButton("Save as CSV...", this);
+    btnExport->setObjectName("btnExport");
+    btnExport->setEnabled(false);
+    btnExport->setToolTip("Save the table as a CSV file");
+    tenvara::Application::connectHandler(btnExport, &QPushButton::clicked, this,
+                                         [this] { btnExportClick(btnExport); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(lblBreakEven, 1);
@@ -93,7 +93,6 @@ OverTheYearsPage::OverTheYearsPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(chtCosts, 5);
     layout->addWidget(grdYears, 6);
 
-    setTabOrder(grdYears, btnExport);
     showSentence();
 }
 
@@ -134,6 +133,8 @@ void OverTheYearsPage::refresh() {
 void OverTheYearsPage::showRows() {
     QVector<double> buying;
     QVector<double> renting;
+    // The window's font reaches the table once the page is in the window.
+    grdYears->verticalHeader()->setDefaultSectionSize(grdYears->fontMetrics().height() + 4);
     grdYears->setRowCount(static_cast<int>(rows_.size()));
     int chosenRow = -1;
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
