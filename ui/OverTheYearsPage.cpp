@@ -136,7 +136,6 @@ void OverTheYearsPage::showRows() {
     // The window's font reaches the table once the page is in the window.
     grdYears->verticalHeader()->setDefaultSectionSize(grdYears->fontMetrics().height() + 4);
     grdYears->setRowCount(static_cast<int>(rows_.size()));
-    int chosenRow = -1;
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const YearRow& row = rows_[i];
         const tenvara::ComparisonResults& r = row.Results;
@@ -150,7 +149,6 @@ void OverTheYearsPage::showRows() {
                                             Amount(r.TotalEquity),
                                             Cheaper(r.Verdict)};
         const bool chosen = row.YearsUntilSell == chosenYear_;
-        if (chosen) chosenRow = i;
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment((c == ColYears || c == ColCheaper ? Qt::AlignHCenter : Qt::AlignRight) |
@@ -164,7 +162,6 @@ void OverTheYearsPage::showRows() {
             grdYears->setItem(i, c, item);
         }
     }
-    if (chosenRow >= 0) grdYears->scrollToItem(grdYears->item(chosenRow, 0), QAbstractItemView::PositionAtCenter);
 
     const tenvara::BreakEven breakEven = tenvara::FindBreakEven(rows_);
     chtCosts->setCosts(buying, renting);

@@ -117,9 +117,6 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
         p.drawText(QRectF(x - 20, textTop, 40, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
                    QString::number(year));
     }
-    const QString unit = tr("years");
-    p.drawText(QRectF(plot.right() - 60, textTop, 60 + 10, fm.height()), Qt::AlignRight | Qt::AlignTop,
-               unit);
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(QPointF(plot.left(), std::round(plot.bottom()) + 0.5),
                QPointF(plot.right(), std::round(plot.bottom()) + 0.5));
@@ -127,8 +124,9 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
     p.setRenderHint(QPainter::Antialiasing);
 
     // Markers go under the lines.
-    auto marker = [&](int year, const QColor& color, Qt::PenStyle style, const QString& label,
-                      bool labelAtTop) {
+    // Labels sit at the top of the plot; the second one drops a line when the two would meet.
+    QRectF firstLabel;
+    auto marker = [&](int year, const QColor& color, Qt::PenStyle style, const QString& label) {
         if (year < 1 || year > years) return;
         const double x = xOf(year);
         p.setPen(QPen(color, 1.5, style));
@@ -136,15 +134,18 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
         const int w = fm.horizontalAdvance(label) + 6;
         // The label sits right of the line, or left of it near the right edge.
         const double left = x + w + 2 <= plot.right() ? x + 3 : x - w - 3;
-        const double top = labelAtTop ? plot.top() + 1 : plot.bottom() - fm.height() - 2;
-        const QRectF box(left, top, w, fm.height());
+        QRectF box(left, plot.top() + 1, w, fm.height());
+        if (firstLabel.isNull()) {
+            firstLabel = box;
+        } else if (box.intersects(firstLabel.adjusted(-4, 0, 4, 0))) {
+            box.translate(0, fm.height() + 1);
+        }
         p.fillRect(box, palette().color(QPalette::Base));
         p.setPen(color);
         p.drawText(box, Qt::AlignCenter, label);
     };
-    marker(chosenYear_, kChosenColor, Qt::DotLine, tr("You sell: %1").arg(chosenYear_), false);
-    marker(breakEvenYear_, kBreakEvenColor, Qt::DashLine, tr("Break-even: %1").arg(breakEvenYear_),
-           true);
+    marker(breakEvenYear_, kBreakEvenColor, Qt::DashLine, tr("Break-even: %1").arg(breakEvenYear_));
+    marker(chosenYear_, kChosenColor, Qt::DotLine, tr("You sell: %1").arg(chosenYear_));
 
     auto series = [&](const QVector<double>& costs, const QColor& color) {
         if (costs.isEmpty()) return;
@@ -169,7 +170,10 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
         p.setBrush(Qt::NoBrush);
     }
 
-    // Legend above the plot, right-aligned.
+    // Title above the plot on the left, legend on the right.
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRectF(0, 2, plot.left() + 200, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               tr("Total cost by years until selling"));
     const QString buyingLabel = tr("Effective cost if buying");
     const QString rentingLabel = tr("Cost if renting");
     const int swatch = 18;

@@ -10,11 +10,16 @@ e2e_start_display
 folder="$E2E_TMP/app"
 mkdir -p "$folder"
 cp "$program" "$folder/TNV1500"
-# Not the first run, so the welcome help stays closed.
-printf '[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
+# Not the first run, so the welcome help stays closed. A lower rent than the default, so that
+# buying pays off only after some years.
+printf '[LastValues]\nCurrentRent=400\nYearsUntilSell=12\n[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
 
 export QT_QPA_PLATFORM=xcb
-export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+export LANG=en_US.UTF-8
+# A private temporary folder: the single-instance lock lives there, so a copy of the program
+# running elsewhere on this machine does not turn this one into a second copy.
+mkdir -p "$E2E_TMP/tmp"
+export TMPDIR="$E2E_TMP/tmp"
 
 "$folder/TNV1500" &
 app=$!
