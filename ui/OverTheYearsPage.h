@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <vector>
 
