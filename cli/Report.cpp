@@ -19,6 +19,22 @@ void AppendLine(std::string& out, std::string_view label, std::string_view value
     out += '\n';
 }
 
+void AppendJsonKey(std::string& out, std::string_view key) {
+    out += "  ";
+    AppendJsonString(out, key);
+    out += ": ";
+}
+
+void AppendJsonInputs(std::string& out, const ComparisonInputs& inputs) {
+    for (const InputField& field : kInputFields) {
+        AppendJsonKey(out, field.name);
+        AppendInput(out, field, inputs);
+        out += ",\n";
+    }
+}
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -36,22 +52,6 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
-
-void AppendJsonKey(std::string& out, std::string_view key) {
-    out += "  ";
-    AppendJsonString(out, key);
-    out += ": ";
-}
-
-void AppendJsonInputs(std::string& out, const ComparisonInputs& inputs) {
-    for (const InputField& field : kInputFields) {
-        AppendJsonKey(out, field.name);
-        AppendInput(out, field, inputs);
-        out += ",\n";
-    }
-}
-
-}  // namespace
 
 std::string HumanReport(const ComparisonInputs& inputs, const ComparisonResults& results) {
     std::string out = Headline(results.ComparisonYears);

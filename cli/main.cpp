@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ByYear.h"
+#include "ByYearReport.h"
 #include "CsvBatch.h"
 #include "Exceptions.h"
 #include "Fields.h"
@@ -20,7 +23,7 @@ constexpr int kUsageError = 2;
 
 void PrintUsage(std::FILE* to) {
     std::string text =
-        "Usage: tenvara-compare [options] [--json | --csv]\n"
+        "Usage: tenvara-compare [options] [--by-year] [--json | --csv]\n"
         "\n"
         "Compares renting with buying a home over the years until selling.\n"
         "\n"
@@ -43,6 +46,9 @@ void PrintUsage(std::FILE* to) {
         "                      columns by their field names (CurrentRent, TermInYears, ...);\n"
         "                      results as CSV on standard output with an Error column.\n"
         "                      Scenario options set the value of columns left out.\n"
+        "  --by-year           the comparison for every holding period from 1 year to the\n"
+        "                      loan term, and the year from which buying stays cheaper;\n"
+        "                      as a table, or with --json or --csv (--years is not used)\n"
         "  --help              this text\n"
         "\n"
         "Exit status: 0 when every scenario computed, 1 when any failed, 2 for a usage error.\n";
@@ -75,12 +81,28 @@ int CompareOne(const ComparisonInputs& inputs, bool json) {
     }
 }
 
+int CompareByYear(const ComparisonInputs& inputs, bool json, bool csv) {
+    try {
+        const std::vector<YearRow> rows = ComputeByYear(inputs);
+        const std::string report = json  ? ByYearJson(inputs, rows)
+                                   : csv ? ByYearCsv(rows)
+                                         : ByYearText(rows);
+        std::fputs(report.c_str(), stdout);
+        return kAllComputed;
+    } catch (const Exception& e) {
+        if (json) std::fputs(JsonFailure(inputs, e.what()).c_str(), stdout);
+        std::fprintf(stderr, "tenvara-compare: the comparison failed: %s\n", e.what());
+        return kSomeFailed;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ComparisonInputs inputs = DefaultInputs();
     bool json = false;
     bool csv = false;
+    bool byYear = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -93,6 +115,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--csv") {
             csv = true;
+            continue;
+        }
+        if (arg == "--by-year") {
+            byYear = true;
             continue;
         }
         // "--rate 7.5" or "--rate=7.5"
@@ -121,6 +147,7 @@ int main(int argc, char** argv) {
         }
     }
     if (json && csv) return UsageError("--json and --csv cannot be used together");
+    if (byYear) return CompareByYear(inputs, json, csv);
     if (csv) return RunBatch(stdin, stdout, stderr, inputs);
     return CompareOne(inputs, json);
 }

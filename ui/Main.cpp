@@ -17,6 +17,7 @@
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "OverTheYearsPage.h"
 #include "ProgramWebFileInfo.h"
 #include "SingleInstance.h"
 #include "TenvaraConfig.h"
@@ -60,6 +61,8 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
 
     buildFrame();
     wireCalculatorPage();
+    pageOverTheYears = new OverTheYearsPage;
+    nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
     FormCreate(this);
 }

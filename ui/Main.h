@@ -14,6 +14,7 @@ class QLabel;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
+class OverTheYearsPage;
 namespace tenvara {
 class SingleInstance;
 class TNumEdit;
@@ -86,6 +87,9 @@ public:
     TNumEdit* edtTotalSavings = nullptr;
     QLabel* lblInformation = nullptr;
     QLabel* lblResults = nullptr;
+
+    // The year-by-year page, the notebook's last.
+    OverTheYearsPage* pageOverTheYears = nullptr;
 
     // The frame around the page.
     QFrame* Panel2 = nullptr;

@@ -6,6 +6,7 @@
 #include "Comparison.h"
 #include "Main.h"
 #include "NumberText.h"
+#include "OverTheYearsPage.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -22,6 +23,7 @@ void setCaption(QLabel* label, const std::string& text) {
 }  // namespace
 
 void TfrmMain::CalcTNV(QObject* /*sender*/) {
+    OverTheYearsPage::RunWatch yearsWatch(pageOverTheYears);  // a run that throws leaves it failed
     tenvara::ComparisonInputs in;
     tenvara::ComparisonResults out;
 
@@ -68,4 +70,5 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     SavedValues.YearsUntilSell = edtYearsUntilSell->integerValue();
     SavedValues.HomeAppreciationPercentage = edtAppreciationRate->value();
     SavedValues.PropertyTaxRate = edtPropertyTaxRate->value();
+    yearsWatch.computed(in);
 }

@@ -1,0 +1,79 @@
+// The calculator page's recalculation (CalcTNV) with and without the "Over the years" page, and
+// the year-by-year table on its own. Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "Application.h"
+#include "ByYear.h"
+#include "Main.h"
+#include "OverTheYearsPage.h"
+#include "SavedValues.h"
+#include "widgets/TFnpNumericEdit.h"
+#include "widgets/TNumEdit.h"
+
+namespace {
+
+void YearTable(benchmark::State& state) {
+    tenvara::ComparisonInputs inputs = tenvara::DefaultInputs();
+    inputs.TermInYears = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inputs);
+        benchmark::DoNotOptimize(tenvara::ComputeByYear(inputs));
+    }
+}
+BENCHMARK(YearTable)->Arg(30)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+enum class Page { Without, Hidden, Shown };
+
+// One recalculation as typing causes it: the rent changes, so every result changes too. With
+// `paint`, the window is painted afterwards, as the event loop would.
+void Recalculate(benchmark::State& state, Page mode, bool paint) {
+    QTemporaryDir folder;
+    QFile ini(folder.filePath(tenvara::settingsFileName));
+    if (!ini.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("no settings file");
+        return;
+    }
+    ini.write("[GeneralValues]\nRun=1\n");
+    ini.close();
+
+    TfrmMain frm(folder.path(), "tenvara-bench-years");
+    frm.edtTermYears->setValue(40);  // the longest table the page usually shows
+    frm.show();
+    OverTheYearsPage* const page = frm.pageOverTheYears;
+    if (mode == Page::Without) frm.pageOverTheYears = nullptr;
+    frm.nbkMain->setCurrentIndex(mode == Page::Shown ? frm.nbkMain->indexOf(page) : 0);
+    QApplication::processEvents();
+
+    double rent = 750;
+    for (auto _ : state) {
+        rent = rent == 750 ? 751 : 750;
+        frm.edtCurrentRent->setValue(rent);
+        frm.CalcTNV(frm.edtCurrentRent);
+        if (paint) frm.repaint();
+    }
+    frm.pageOverTheYears = page;
+    frm.hide();
+}
+
+BENCHMARK_CAPTURE(Recalculate, WithoutPage, Page::Without, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Recalculate, PageHidden, Page::Hidden, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Recalculate, PageShown, Page::Shown, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Recalculate, WithoutPagePainted, Page::Without, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Recalculate, PageShownPainted, Page::Shown, true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tenvara::Application::instance().setTitle("Tenvara");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+// The "Over the years" page: the comparison for every holding period up to the loan term, the
+// year from which buying stays cheaper, a chart of the two costs and the export of the table.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ByYear.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+namespace tenvara {
+class CostChart;
+}
+
+class OverTheYearsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OverTheYearsPage(QWidget* parent = nullptr);
+
+    // The calculator's comparison computed for `inputs`. The table follows; while the page is
+    // hidden it is worked out when the page is next shown.
+    void showScenario(const tenvara::ComparisonInputs& inputs);
+    // The calculator's comparison failed: the last table stays, and the page says so.
+    void showInputsDoNotCompute();
+
+    // Watches one recalculation: unless it reaches computed(), it failed.
+    class RunWatch {
+    public:
+        explicit RunWatch(OverTheYearsPage* page) : page_(page) {}
+        ~RunWatch();
+        void computed(const tenvara::ComparisonInputs& inputs);
+        RunWatch(const RunWatch&) = delete;
+        RunWatch& operator=(const RunWatch&) = delete;
+
+    private:
+        OverTheYearsPage* page_;
+        bool computed_ = false;
+    };
+
+    void btnExportClick(QObject* sender);
+
+    // The rows the table shows.
+    const std::vector<tenvara::YearRow>& rows() const { return rows_; }
+
+    QLabel* lblBreakEven = nullptr;
+    QPushButton* btnExport = nullptr;
+    tenvara::CostChart* chtCosts = nullptr;
+    QTableWidget* grdYears = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void showRows();
+    void showSentence();
+
+    std::optional<tenvara::ComparisonInputs> pending_;  // computed, not yet worked into the table
+    bool inputsFail_ = false;
+    QString tableProblem_;  // why the last inputs gave no table; empty when they did
+    std::vector<tenvara::YearRow> rows_;
+    int32_t chosenYear_ = 0;
+};
