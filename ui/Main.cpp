@@ -36,8 +36,10 @@ using tenvara::Application;
 }  // namespace
 
 TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
+    // CustomizeWindowHint: without it the window manager gets the default buttons, maximize
+    // included.
     : QMainWindow(nullptr,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     frmMain = this;
     setObjectName("frmMain");
