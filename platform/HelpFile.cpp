@@ -1,11 +1,46 @@
 #include "HelpFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace tenvara {
+
+namespace {
+
+// The text an HTML fragment shows: tags dropped, character references decoded.
+QString plainText(QString html) {
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
+    html.remove(tags);
+    QString text;
+    qsizetype from = 0;
+    for (auto it = reference.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        QString decoded;
+        if (name.startsWith(u'#')) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10FFFF) decoded = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        } else {
+            static const QHash<QString, QString> named = {
+                {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", QString(QChar(0xA0))}};
+            decoded = named.value(name);
+        }
+        if (decoded.isEmpty()) continue;  // unknown: left as written
+        text += QStringView(html).mid(from, m.capturedStart() - from);
+        text += decoded;
+        from = m.capturedEnd();
+    }
+    text += QStringView(html).mid(from);
+    return text.trimmed();
+}
+
+}  // namespace
 
 bool HelpFile::load(const QString& path) {
     path_ = path;
@@ -29,10 +64,9 @@ void HelpFile::parse(const QString& html) {
         QStringLiteral("<h2>\\s*<a\\s+name=\"(\\d+)\"(?:\\s+title=\"([^\"]*)\")?\\s*>\\s*</a>(.*?)</h2>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression bodyEnd(QStringLiteral("</body>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
 
     if (const auto m = titleTag.match(html); m.hasMatch())
-        documentTitle_ = m.captured(1).trimmed();
+        documentTitle_ = plainText(m.captured(1));
 
     qsizetype end = html.indexOf(bodyEnd);
     if (end < 0)
@@ -47,8 +81,9 @@ void HelpFile::parse(const QString& html) {
         const qsizetype to = i + 1 < headings.size() ? headings[i + 1].capturedStart() : end;
         HelpTopic topic;
         topic.context = m.captured(1).toInt();
-        topic.title = QString(m.captured(3)).remove(tags).trimmed();
-        for (const QString& word : m.captured(2).split(u';', Qt::SkipEmptyParts))
+        topic.title = plainText(m.captured(3));
+        // Decoded before splitting: the ";" that ends "&amp;" does not part two keywords.
+        for (const QString& word : plainText(m.captured(2)).split(u';', Qt::SkipEmptyParts))
             if (!word.trimmed().isEmpty())
                 topic.keywords << word.trimmed();
         topic.html = html.mid(from, to - from);

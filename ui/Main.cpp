@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -38,8 +39,10 @@ using tenvara::Application;
 }  // namespace
 
 TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
+    // CustomizeWindowHint: without it the window manager gets the default buttons, maximize
+    // included.
     : QMainWindow(nullptr,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     frmMain = this;
     setObjectName("frmMain");
@@ -60,6 +63,8 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     Application::instance().setHintPause(Application::DefaultHintPause);
 
     buildFrame();
+    // The border is not resizable: the window keeps the size of what it holds.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     wireCalculatorPage();
     pageOverTheYears = new OverTheYearsPage;
     nbkMain->addTab(pageOverTheYears, "Over the years");
@@ -72,7 +77,14 @@ TfrmMain::~TfrmMain() {
     // destroyed must not recalculate into a half-destroyed window.
     const auto children = findChildren<QWidget*>();
     for (QWidget* child : children) child->blockSignals(true);
+    FormDestroy(this);
+}
+
+void TfrmMain::FormDestroy(QObject* /*sender*/) {
     if (frmMain == this) frmMain = nullptr;
+    // The error handler must not outlive the window it calls into.
+    Application& app = Application::instance();
+    if (app.onException().owner == this) app.setOnException({});
 }
 
 void TfrmMain::buildFrame() {
@@ -144,13 +156,15 @@ void TfrmMain::FormCreate(QObject* sender) {
 
     Application& app = Application::instance();
     app.setOnException({[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
-    connect(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
+    Application::connectHandler(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
     app.setHelpFile(ProgramFolder + "freetnv.hlp");
     app.setHintPause(400);
     app.setHintHidePause(8000);
 
-    // The end of the desktop session saves the values as a close would.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { saveSettings(); });
+    // The end of the desktop session saves the values as a close would; without this they
+    // would be lost, since the session ends the program without closing its window.
+    Application::connectHandler(qApp, &QGuiApplication::commitDataRequest, this,
+                                [this] { AppOnSessionEnd(qApp); });
 
     try {
         CalcTNV(sender);
@@ -232,6 +246,8 @@ void TfrmMain::FormClose() {
     tenvara::HelpViewer::quit();
     saveSettings();
 }
+
+void TfrmMain::AppOnSessionEnd(QObject* /*sender*/) { saveSettings(); }
 
 void TfrmMain::saveSettings() {
     tenvara::SaveValuesAtExit(ProgramFolder, SavedValues, cbTaxRate->currentText());

@@ -47,6 +47,9 @@ public:
     void AppOnException(QObject* sender, const std::exception& error);
     void ApplicationActivate(QObject* sender);
     void CenterForm(QWidget* dialog) const;
+    void FormDestroy(QObject* sender);
+    // The desktop session is ending (log-off, shutdown): save as a close would.
+    void AppOnSessionEnd(QObject* sender);
 
     // Shows the window centred on the screen, as at start-up.
     void showCentred();

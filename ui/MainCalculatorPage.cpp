@@ -111,7 +111,8 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     edtTermYears = years(LeftBoxLeft, 154);
     addLabel(page, "Interest Rate on Mortgage (%)", LeftLabelRight, 182);
     edtInterestRate = rate(LeftBoxLeft, 178);
-    addLabel(page, "Your Monthly Payment (P&&I)", LeftLabelRight, 206);
+    // A label without a buddy shows its text as it stands: a single ampersand.
+    addLabel(page, "Your Monthly Payment (P&I)", LeftLabelRight, 206);
     edtMonthlyPayment = money(LeftBoxLeft, 202, true);
     addLabel(page, "Years You Will Own Before Selling", LeftLabelRight, 230);
     edtYearsUntilSell = years(LeftBoxLeft, 226);
@@ -132,6 +133,9 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     addLabel(page, "Federal Tax Rate", 437, 134);
     cbTaxRate = new QComboBox(page);
     cbTaxRate->setEditable(true);
+    // The text is taken as typed: no completion from the list, and Enter adds nothing to it.
+    cbTaxRate->setCompleter(nullptr);
+    cbTaxRate->setInsertPolicy(QComboBox::NoInsert);
     cbTaxRate->addItems({"25", "28", "33", "35"});
     cbTaxRate->setEditText("25");
     cbTaxRate->setGeometry(442, 130, 41, BoxHeight);

@@ -46,12 +46,21 @@ e2e_wait_window() {
   return 1
 }
 
-# Waits for a process to end; prints its exit status.
+# Whether a process still runs (a finished child that has not been waited for is a zombie).
+e2e_running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+# Waits for a child process to end and sets E2E_STATUS to its exit status. Not to be called
+# in a command substitution: only this shell can wait for its children.
 e2e_wait_exit() {
   local pid=$1 seconds=${2:-20}
   for _ in $(seq $((seconds * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" && echo 0 || echo $?
+    if ! e2e_running "$pid"; then
+      E2E_STATUS=0
+      wait "$pid" || E2E_STATUS=$?
       return 0
     fi
     sleep 0.1

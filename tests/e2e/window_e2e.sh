@@ -20,17 +20,28 @@ Colour=green
 INI
 
 export QT_QPA_PLATFORM=xcb
-export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+# Qt reads the locale from these; the C library need not have it installed.
+unset LC_ALL
+export LANG=en_US.UTF-8 2>/dev/null
+# The single-instance lock lies in the temporary folder: a private one keeps copies of the
+# program that run elsewhere on this machine out of the test.
+export TMPDIR="$E2E_TMP"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # First start: the window and the welcome topic of the help.
 "$folder/TNV1500" &
 app=$!
 main=$(e2e_wait_window '^Tenvara, 1\.5\.00$') || fail "the main window did not show"
-e2e_wait_window 'Help' >/dev/null || fail "the first start did not open the help"
+e2e_wait_window '^Tenvara Help$' >/dev/null || fail "the first start did not open the help"
 
-# Type into Current Rent, which has the focus when the window is active.
+# Type into Current Rent. It took the focus when the window was first activated; coming back
+# from the help window leaves its text unselected, so enter it again from the keyboard, which
+# selects the whole text.
 xdotool windowactivate --sync "$main"
 sleep 0.5
+xdotool key shift+Tab Tab
+sleep 0.3
 import -window "$main" "$E2E_TMP/before.png"
 xdotool type --delay 50 '950.5'
 xdotool key Tab
@@ -41,8 +52,8 @@ changed=$(compare -metric AE "$E2E_TMP/before.png" "$E2E_TMP/after.png" null: 2>
 
 # Close as the close box does.
 wmctrl -i -c "$main"
-status=$(e2e_wait_exit "$app") || fail "the program did not end after the close"
-[ "$status" = 0 ] || fail "the program ended with status $status"
+e2e_wait_exit "$app" || fail "the program did not end after the close"
+[ "$E2E_STATUS" = 0 ] || fail "the program ended with status $E2E_STATUS"
 
 ini="$folder/FreeTNV.ini"
 grep -qx 'CurrentRent=950.5' "$ini" || { cat "$ini"; fail "CurrentRent=950.5 was not saved"; }
@@ -55,13 +66,13 @@ grep -qx 'Colour=green' "$ini" || { cat "$ini"; fail "the foreign section was lo
 "$folder/TNV1500" &
 first=$!
 main=$(e2e_wait_window '^Tenvara, 1\.5\.00$') || fail "the main window did not show again"
-e2e_wait_window 'Help' 2 >/dev/null && fail "the help opened on a later start"
+e2e_wait_window '^Tenvara Help$' 2 >/dev/null && fail "the help opened on a later start"
 xdotool windowminimize --sync "$main"
 cp "$ini" "$E2E_TMP/ini-before-second"
 "$folder/TNV1500" &
 second=$!
-status=$(e2e_wait_exit "$second") || fail "the second copy did not end"
-[ "$status" = 0 ] || fail "the second copy ended with status $status"
+e2e_wait_exit "$second" || fail "the second copy did not end"
+[ "$E2E_STATUS" = 0 ] || fail "the second copy ended with status $E2E_STATUS"
 [ "$(xdotool search --onlyvisible --name '^Tenvara, 1\.5\.00$' | wc -l)" = 1 ] ||
   fail "the second copy showed a window"
 for _ in $(seq 50); do
@@ -71,6 +82,6 @@ done
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] || fail "the first copy did not come forward"
 cmp -s "$ini" "$E2E_TMP/ini-before-second" || fail "the second copy wrote the settings file"
 wmctrl -i -c "$main"
-e2e_wait_exit "$first" >/dev/null || fail "the first copy did not end"
+e2e_wait_exit "$first" || fail "the first copy did not end"
 
 echo "window end-to-end: passed"

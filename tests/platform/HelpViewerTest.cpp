@@ -121,7 +121,7 @@ TEST(HelpFileTest, ExplainsEveryBoxAndResult) {
         "Current Rent", "Annual Rent Increase (%)", "Purchase Price of Home", "Down Payment Percentage (%)",
         "Term of Mortgage Loan in Years", "Interest Rate on Mortgage (%)", "Years You Will Own Before Selling",
         "Annual Home Appreciation Rate (%)", "Annual Property Tax Rate (%)", "Federal Tax Rate", "Amount Borrowed",
-        "Your Monthly Payment (P&amp;I)", "Total Expenditures if BUYING", "Remaining Mortgage Balance",
+        "Your Monthly Payment (P&I)", "Total Expenditures if BUYING", "Remaining Mortgage Balance",
         "Appreciated Home Value", "Total Equity", "Savings", "Average Effective Monthly Cost",
         "Total Effective Cost if BUYING", "Average Monthly Rent Payment", "Total Cost if RENTING",
         "Welcome to Tenvara", "Using Help",

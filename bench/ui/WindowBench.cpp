@@ -1,0 +1,79 @@
+// Start-up of the main window up to its first showing (settings read, page filled, first
+// comparison, shown and exposed), a bare Qt window of the same size shown the same way, and one
+// recalculation. Runs on the platform QT_QPA_PLATFORM names (offscreen when none is set).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Application.h"
+#include "Main.h"
+
+namespace {
+
+QTemporaryDir* programFolder = nullptr;
+
+QString folder() { return programFolder->path() + '/'; }
+
+QString nextGuardName() {
+    static int count = 0;
+    return QString("TenvaraBench-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
+
+void BM_MainWindowStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* window = new TfrmMain(folder(), nextGuardName());
+        window->showCentred();
+        if (!QTest::qWaitForWindowExposed(window)) state.SkipWithError("window not exposed");
+        state.PauseTiming();
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainWindowStartUp)->Unit(benchmark::kMillisecond);
+
+void BM_BareWindowStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* window = new QMainWindow;
+        auto* client = new QWidget(window);
+        client->setFixedSize(658, 384);
+        window->setCentralWidget(client);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window)) state.SkipWithError("window not exposed");
+        state.PauseTiming();
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareWindowStartUp)->Unit(benchmark::kMillisecond);
+
+void BM_CalcTNV(benchmark::State& state) {
+    TfrmMain window(folder(), nextGuardName());
+    for (auto _ : state) window.CalcTNV(&window);
+}
+BENCHMARK(BM_CalcTNV)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tenvara::Application::instance().setTitle("Tenvara");
+    QTemporaryDir dir;
+    programFolder = &dir;
+    // A settings file from an earlier run: no first-run help.
+    QFile ini(folder() + "FreeTNV.ini");
+    if (!ini.open(QIODevice::WriteOnly)) return 1;
+    ini.write("[GeneralValues]\nRun=1\n");
+    ini.close();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,87 @@
+// A main window over a temporary program folder, with its own single-instance lock, the
+// en_US locale and every message box recorded instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include "Application.h"
+#include "HelpViewer.h"
+#include "LocaleGuard.h"
+#include "Main.h"
+#include "MessageBox.h"
+
+namespace tenvara::test {
+
+inline const QString MathMessage = QStringLiteral(
+    "The results of this calculation cannot\n\r"
+    "be determined using the values you have entered.\n\r\n\r"
+    "Please try again with smaller numbers.");
+inline const QString GeneralMessage = QStringLiteral(
+    "An unidentified error has occurred.\r\n\r\n"
+    "If you wish contact Brackenfold Software    \r\n\r\n"
+    "at:  support@brackenfold.example");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        Application::instance().setTitle("Tenvara");
+        // A test closes windows without running an event loop that should end.
+        qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        HelpViewer::quit();
+        EXPECT_EQ(frmMain, nullptr);
+    }
+
+    QString folder() const { return dir_.path() + '/'; }
+    QString iniPath() const { return folder() + "FreeTNV.ini"; }
+
+    void writeIni(const QByteArray& text) const {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString readIni() const {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void copyHelpFile() const { ASSERT_TRUE(QFile::copy(TENVARA_HELP_FILE, folder() + "freetnv.hlp")); }
+
+    static QString uniqueGuardName() {
+        static int count = 0;
+        return QString("TenvaraTest-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    }
+
+    TfrmMain& start(const QString& programFolder = {}, const QString& guardName = {}) {
+        window_ = std::make_unique<TfrmMain>(programFolder.isEmpty() ? folder() : programFolder,
+                                             guardName.isEmpty() ? uniqueGuardName() : guardName);
+        return *window_;
+    }
+
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const MessageBoxRequest& box : boxes_) texts << box.text;
+        return texts;
+    }
+
+    LocaleGuard locale_{"en_US"};
+    QTemporaryDir dir_;
+    std::vector<MessageBoxRequest> boxes_;
+    MessageBox::ScopedAnswerer answerer_{[this](const MessageBoxRequest& box) {
+        boxes_.push_back(box);
+        return QMessageBox::Ok;
+    }};
+    std::unique_ptr<TfrmMain> window_;
+};
+
+}  // namespace tenvara::test
