@@ -16,6 +16,7 @@
 #include "Comparison.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
+#include "HintTracker.h"
 #include "MessageBox.h"
 #include "SingleInstance.h"
 #include "TenvaraConfig.h"
@@ -55,6 +56,10 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
 
     buildFrame();
     wireCalculatorPage();
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildPromotionPage();
     ProgramFolder = programFolder;
     FormCreate(this);
 }
@@ -91,7 +96,7 @@ void TfrmMain::buildFrame() {
     nbkMain->addTab(pageRentOrBuy, "Rent or Buy?");
     buildCalculatorPage(pageRentOrBuy);
 
-    statusBar = new QStatusBar(client);
+    statusBar = new PanelStatusBar(client);
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
@@ -137,6 +142,8 @@ void TfrmMain::FormCreate(QObject* sender) {
     Application& app = Application::instance();
     app.setOnException({[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
     connect(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
+    Application::connectHandler(&app, &Application::hintChanged, this, [this, &app] { AppOnHint(&app); });
+    tenvara::HintTracker::install();
     app.setHelpFile(ProgramFolder + "freetnv.hlp");
     app.setHintPause(400);
     app.setHintHidePause(8000);
