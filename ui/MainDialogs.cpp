@@ -13,6 +13,21 @@ QPoint TfrmMain::ModalDialogPosition(const QRect& bounds, const QSize& dialog) {
             bounds.top() + (bounds.height() - dialog.height()) / 2};
 }
 
+namespace {
+
+// The outer size of a dialog. Before it is first shown the window manager has not framed it
+// yet, so it gets the frame of the main window, which is framed alike.
+QSize outerSize(const QWidget* dialog, const QWidget* mainWindow) {
+    const QRect outer = dialog->frameGeometry();
+    if (outer.size() != dialog->size())
+        return outer.size();
+    const QRect mainOuter = mainWindow->frameGeometry();
+    const QRect mainInner = mainWindow->geometry();
+    return dialog->size() + (mainOuter.size() - mainInner.size());
+}
+
+}  // namespace
+
 void TfrmMain::ShowModalDialog(const std::function<QDialog*()>& create, DialogDisposal disposal) {
     const QRect bounds = frameGeometry();
     // Paint what waits to be painted now, so the window looks right behind the dialog.
@@ -33,7 +48,7 @@ void TfrmMain::ShowModalDialog(const std::function<QDialog*()>& create, DialogDi
     };
     try {
         // Over the window as it was when the command came, even partly off the screen.
-        dialog->move(ModalDialogPosition(bounds, dialog->frameGeometry().size()));
+        dialog->move(ModalDialogPosition(bounds, outerSize(dialog, this)));
         dialog->exec();
     } catch (...) {
         dispose();

@@ -35,7 +35,7 @@ public:
             return QColor(light, light, light, c.alpha());
         }
         if (mode_ == QIcon::Active)
-            return c.lighter(112);
+            return c.lighter(122);
         return c;
     }
 

@@ -80,25 +80,30 @@ QPixmap logo(qreal dpr) {
 
     frond(p, QPointF(10, 40), 1.55);
 
+    // The name and the small "SOFTWARE" beside it share the width right of the frond.
+    const QString name = QStringLiteral("Brackenfold");
+    const QString kind = QStringLiteral("SOFTWARE");
+    QFont small = arial(10, true);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    const int kindWidth = QFontMetrics(small).horizontalAdvance(kind);
+    int size = 28;
+    while (size > 12 && QFontMetrics(arial(size, true)).horizontalAdvance(name) + 6 + kindWidth > 222)
+        --size;
     p.setPen(Ink);
-    p.setFont(arial(27, true));
-    p.drawText(QRectF(50, 0, 225, 31), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Brackenfold"));
-    const int wordRight = 50 + QFontMetrics(arial(27, true)).horizontalAdvance(QStringLiteral("Brackenfold"));
+    p.setFont(arial(size, true));
+    p.drawText(QRectF(50, 0, 225, 30), Qt::AlignLeft | Qt::AlignBottom, name);
+    const int wordRight = 50 + QFontMetrics(arial(size, true)).horizontalAdvance(name);
     p.setPen(Leaf.darker(130));
-    QFont small = arial(11, true);
-    small.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     p.setFont(small);
-    p.drawText(QRectF(wordRight + 6, 0, 276 - wordRight - 6, 29), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("SOFTWARE"));
+    p.drawText(QRectF(wordRight + 6, 0, kindWidth + 2, 28), Qt::AlignLeft | Qt::AlignBottom, kind);
 
     QLinearGradient rule(50, 0, 275, 0);
     rule.setColorAt(0, Leaf);
     rule.setColorAt(1, QColor(255, 255, 255));
-    p.fillRect(QRectF(51, 33, 224, 2), rule);
+    p.fillRect(QRectF(51, 31, 224, 1.5), rule);
     p.setPen(Ink.lighter(160));
     p.setFont(arial(9));
-    p.drawText(QRectF(52, 34, 224, 9), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Software that works for you"));
+    p.drawText(QRectF(52, 33, 224, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Software that works for you"));
     return pm;
 }
 

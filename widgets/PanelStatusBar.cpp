@@ -60,9 +60,13 @@ void PanelStatusBar::paintEvent(QPaintEvent*) {
         }
         painter.setFont(p.font);
         painter.setPen(p.color);
-        const QRect textArea = area.adjusted(TextMargin, 0, -TextMargin, 0);
-        const QString shown = painter.fontMetrics().elidedText(p.text, Qt::ElideRight, textArea.width());
-        painter.drawText(textArea, int(p.alignment | Qt::AlignVCenter), shown);
+        // Text that does not fit is cut at the panel's edge.
+        painter.save();
+        painter.setClipRect(area.adjusted(1, 1, -1, -1));
+        const int margin = p.alignment & Qt::AlignHCenter ? 0 : TextMargin;
+        painter.drawText(area.adjusted(margin, 0, -margin, 0), int(p.alignment | Qt::AlignVCenter | Qt::TextDontClip),
+                         p.text);
+        painter.restore();
     }
 }
 
