@@ -127,6 +127,10 @@ void TfrmMain::buildMenus() {
     N1 = addSeparator(mnuPop, "N1");
     mnuPopExit = entry(mnuPop, "mnuPopExit", "E&xit", Glyph::Exit, &TfrmMain::btnExitClick);
 
+    // Menus open in windows of their own, which do not inherit the window's font.
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setFont(font());
+
     // The shortcut menu belongs to the window, the toolbar and the notebook; their children pass
     // a right click they do not use up to them.
     for (QWidget* owner : std::initializer_list<QWidget*>{this, Panel2, nbkMain}) {

@@ -63,9 +63,13 @@ void PanelStatusBar::paintEvent(QPaintEvent*) {
         // Text that does not fit is cut at the panel's edge.
         painter.save();
         painter.setClipRect(area.adjusted(1, 1, -1, -1));
-        const int margin = p.alignment & Qt::AlignHCenter ? 0 : TextMargin;
-        painter.drawText(area.adjusted(margin, 0, -margin, 0), int(p.alignment | Qt::AlignVCenter | Qt::TextDontClip),
-                         p.text);
+        // Centred text too wide for its panel starts at the left edge, so its beginning shows.
+        Qt::Alignment alignment = p.alignment;
+        if ((alignment & Qt::AlignHCenter) && painter.fontMetrics().horizontalAdvance(p.text) > area.width())
+            alignment = Qt::AlignLeft;
+        const int margin = alignment & Qt::AlignHCenter ? 0 : 1;
+        painter.drawText(area.adjusted(margin + (p.bevel == Bevel::None ? 0 : TextMargin - 1), 0, -margin, 0),
+                         int(alignment | Qt::AlignVCenter | Qt::TextDontClip), p.text);
         painter.restore();
     }
 }
