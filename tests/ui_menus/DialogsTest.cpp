@@ -85,10 +85,12 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
                 dialog->activateWindow();
                 EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
                 QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-                // The access key presses the button visibly, so the click comes a moment later.
-                for (int wait = 0; wait < 200 && dialog->isVisible(); ++wait)
+                // The access key presses the button visibly, so the click comes a moment later;
+                // the Disclaimer may be freed by its own close while we wait.
+                const QPointer<QWidget> open = dialog;
+                for (int wait = 0; wait < 200 && open && open->isVisible(); ++wait)
                     QTest::qWait(10);
-                if (dialog->isVisible()) {
+                if (open && open->isVisible()) {
                     ADD_FAILURE() << d.name << ": Alt+O did not close it";
                     dialog->close();
                 }
