@@ -17,6 +17,7 @@
 #include "Comparison.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
+#include "HintTracker.h"
 #include "MessageBox.h"
 #include "OverTheYearsPage.h"
 #include "ProgramWebFileInfo.h"
@@ -66,6 +67,10 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     // The border is not resizable: the window keeps the size of what it holds.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     wireCalculatorPage();
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildPromotionPage();
     pageOverTheYears = new OverTheYearsPage;
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
@@ -111,7 +116,7 @@ void TfrmMain::buildFrame() {
     nbkMain->addTab(pageRentOrBuy, "Rent or Buy?");
     buildCalculatorPage(pageRentOrBuy);
 
-    statusBar = new QStatusBar(client);
+    statusBar = new PanelStatusBar(client);
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
@@ -157,6 +162,8 @@ void TfrmMain::FormCreate(QObject* sender) {
     Application& app = Application::instance();
     app.setOnException({[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
     Application::connectHandler(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
+    Application::connectHandler(&app, &Application::hintChanged, this, [this, &app] { AppOnHint(&app); });
+    tenvara::HintTracker::install();
     app.setHelpFile(ProgramFolder + "freetnv.hlp");
     app.setHintPause(400);
     app.setHintHidePause(8000);

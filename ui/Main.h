@@ -5,23 +5,37 @@
 #include <QPointer>
 #include <QString>
 #include <exception>
+#include <functional>
 
 #include "SavedValues.h"
+#include "widgets/PanelStatusBar.h"
 
+class QAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
-class QStatusBar;
+class QMenu;
+class QMenuBar;
 class QTabWidget;
 class QWidget;
 class OverTheYearsPage;
 namespace tenvara {
+class HtmlLabel;
+class LinkControl;
+class PictureBox;
+class PictureButton;
 class SingleInstance;
 class TNumEdit;
 class TWebFileInfo;
 class TFnpNumericEdit;
 }  // namespace tenvara
 
+using tenvara::HtmlLabel;
+using tenvara::LinkControl;
+using tenvara::PanelStatusBar;
+using tenvara::PictureBox;
+using tenvara::PictureButton;
 using tenvara::TFnpNumericEdit;
 using tenvara::TNumEdit;
 
@@ -50,6 +64,31 @@ public:
     void FormDestroy(QObject* sender);
     // The desktop session is ending (log-off, shutdown): save as a close would.
     void AppOnSessionEnd(QObject* sender);
+
+    // Menus, toolbar, status bar, links, help and the modal dialogs.
+    void GoOnline(QObject* sender);
+    void ShowUpdate(QObject* sender);
+    void MnuHelpAboutClick(QObject* sender);
+    void btnDisclaimerClick(QObject* sender);
+    void mnuHelpContentsClick(QObject* sender);
+    void mnuHelpSearchClick(QObject* sender);
+    void mnuHelpHowClick(QObject* sender);
+    void imgScreenShotClick(QObject* sender);
+    void imgScreenShotMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void statusBarMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void statusBarPanelClick(const PanelStatusBar::Panel& panel, Qt::MouseButton button,
+                             Qt::KeyboardModifiers shift, QPoint position);
+    void statusBarResize(QObject* sender);
+    void AppOnHint(QObject* sender);
+
+    // How the opener disposes of a modal dialog once its loop has ended.
+    enum class DialogDisposal { Release, DestroyNow };
+    // Opens a modal dialog centred over the window. `create` makes the dialog and stores it in
+    // its program-wide reference.
+    void ShowModalDialog(const std::function<QDialog*()>& create, DialogDisposal disposal);
+    // Where the opener puts a dialog of that outer size over the window's bounds: centred,
+    // halves truncated toward zero, not kept on the screen.
+    static QPoint ModalDialogPosition(const QRect& bounds, const QSize& dialog);
 
     // Shows the window centred on the screen, as at start-up.
     void showCentred();
@@ -96,7 +135,71 @@ public:
 
     // The frame around the page.
     QFrame* Panel2 = nullptr;
-    QStatusBar* statusBar = nullptr;
+    PanelStatusBar* statusBar = nullptr;
+
+    // The main menu.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileReset1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mnuFilePrintSetup1 = nullptr;
+    QAction* mnuFilePrint1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* mnuFileExit1 = nullptr;
+    QMenu* mnuInternet = nullptr;
+    QMenu* BrackenfoldontheWeb = nullptr;
+    QAction* mnuWOApplicationInformation = nullptr;
+    QAction* N4 = nullptr;
+    QAction* mnuWOHome = nullptr;
+    QAction* mnuWOFreeware = nullptr;
+    QAction* mnuWOSuggestionBox = nullptr;
+    QAction* N5 = nullptr;
+    QAction* mnuWOGlimmet = nullptr;
+    QAction* mnuWOPallendor = nullptr;
+    QAction* mnuWOBlog = nullptr;
+    QMenu* ContactBrackenfoldbyEmail = nullptr;
+    QAction* mnuWOMailSuggestions = nullptr;
+    QAction* mnuWOMailSupport = nullptr;
+    QAction* N6 = nullptr;
+    QMenu* mnuInternetDownload1 = nullptr;
+    QAction* mnuWOTryLQVS = nullptr;
+    QAction* mnuWOTryOSTRP = nullptr;
+    QAction* mnuWOTryPMBLN = nullptr;
+    QAction* mnuWOTrySRVK = nullptr;
+    QAction* mnuWOTryKSTP = nullptr;
+    QAction* mnuWOTryQMK = nullptr;
+    QAction* N7 = nullptr;
+    QAction* mnuInternetUpdate = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* Contents = nullptr;
+    QAction* N8 = nullptr;
+    QAction* SearchforHelpOn = nullptr;
+    QAction* HowtoUseHelp = nullptr;
+    QAction* N9 = nullptr;
+    QAction* About = nullptr;
+
+    // The shortcut menu of the window, the toolbar and the notebook.
+    QMenu* mnuPop = nullptr;
+    QAction* mnuPopDisclaimer = nullptr;
+    QAction* mnuPopAbout = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mnuPopExit = nullptr;
+
+    // The toolbar and the hidden link that opens every address of the window.
+    PictureButton* btnReset = nullptr;
+    PictureButton* btnUpdate = nullptr;
+    PictureButton* btnHelp = nullptr;
+    PictureButton* btnAbout = nullptr;
+    PictureButton* btnExit = nullptr;
+    LinkControl* UrlOnline = nullptr;
+
+    // The promotional page.
+    QWidget* Page2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    HtmlLabel* HTMLabel1 = nullptr;
+    HtmlLabel* HTMLabel2 = nullptr;
+    HtmlLabel* HTMLabel3 = nullptr;
+    PictureBox* imgScreenShot = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +209,10 @@ private:
     void buildFrame();
     void buildCalculatorPage(QWidget* page);
     void wireCalculatorPage();
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildPromotionPage();
     void FormClose();
     void saveSettings();
     bool eventFilter(QObject* watched, QEvent* event) override;

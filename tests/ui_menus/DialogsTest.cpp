@@ -1,0 +1,164 @@
+// Opening the About and Disclaimer dialogs: where they show, what they show, and that every
+// opening makes a new dialog that is destroyed exactly once.
+#include <QLabel>
+#include <QPushButton>
+
+#include "MainWindowFixture.h"
+#include "TenvaraConfig.h"
+#include "uFrmAbout.h"
+#include "uFrmDisclaim.h"
+#include "widgets/HtmlLabel.h"
+#include "widgets/LinkControl.h"
+#include "widgets/PictureButton.h"
+
+namespace {
+
+using DialogsTest = MainWindowTest;
+
+TEST(ModalDialogPositionTest, CentresOverTheBoundsTruncatingTowardZero) {
+    const struct {
+        QRect bounds;
+        QSize dialog;
+        QPoint expected;
+    } cases[] = {
+        {QRect(100, 50, 658, 403), QSize(301, 202), QPoint(278, 150)},
+        {QRect(100, 50, 658, 403), QSize(327, 202), QPoint(265, 150)},
+        // Partly off the screen: the position stays negative.
+        {QRect(-400, -300, 658, 403), QSize(327, 202), QPoint(-235, -200)},
+        // Three higher than the window: one pixel above its top, not two.
+        {QRect(10, 20, 300, 100), QSize(305, 103), QPoint(8, 19)},
+        {QRect(-10, -20, 300, 100), QSize(305, 103), QPoint(-12, -21)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmMain::ModalDialogPosition(c.bounds, c.dialog), c.expected) << c.bounds.x() << "," << c.bounds.y();
+}
+
+TEST_F(DialogsTest, CreationCentringKeepsOnTheScreenButTheOpenerDoesNot) {
+    TfrmMain& w = *window_;
+    w.move(-400, -300);
+    QCoreApplication::processEvents();
+    const QRect bounds = w.frameGeometry();
+    ASSERT_LT(bounds.left(), 0);
+
+    {
+        TfrmDisclaim standalone;
+        EXPECT_EQ(standalone.pos(), QPoint(0, 0)) << "CenterForm puts a negative edge at 0";
+    }
+
+    QPoint shownAt;
+    QSize shownSize;
+    whenModalShows([&](QWidget* dialog) {
+        shownAt = dialog->frameGeometry().topLeft();
+        shownSize = dialog->frameGeometry().size();
+        static_cast<TfrmAbout*>(dialog)->btnClose->click();
+    });
+    QTest::mouseClick(w.btnAbout, Qt::LeftButton);
+    EXPECT_EQ(shownAt, TfrmMain::ModalDialogPosition(bounds, shownSize));
+    EXPECT_LT(shownAt.x(), 0);
+    EXPECT_LT(shownAt.y(), 0);
+}
+
+TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
+    TfrmMain& w = *window_;
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<QObject*()> reference;
+    } dialogs[] = {
+        {"About from the toolbar", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); }, [] { return frmAbout.data(); }},
+        {"About from the Help menu", [&] { w.About->trigger(); }, [] { return frmAbout.data(); }},
+        {"About from the shortcut menu", [&] { w.mnuPopAbout->trigger(); }, [] { return frmAbout.data(); }},
+        {"Disclaimer", [&] { w.mnuPopDisclaimer->trigger(); }, [] { return frmDisclaim.data(); }},
+    };
+    for (const auto& d : dialogs) {
+        QPointer<QWidget> previous;
+        int shown = 0;
+        int destroyed = 0;
+        for (int i = 0; i < 15; ++i) {
+            whenModalShows([&](QWidget* dialog) {
+                EXPECT_EQ(d.reference(), dialog) << d.name << ": the reference holds the open dialog";
+                EXPECT_TRUE(previous.isNull()) << d.name << ": the last one is gone before the next opens";
+                previous = dialog;
+                ++shown;
+                QObject::connect(dialog, &QObject::destroyed, [&destroyed] { ++destroyed; });
+                // Closed with its access key.
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
+                // The access key presses the button visibly, so the click comes a moment later;
+                // the Disclaimer may be freed by its own close while we wait.
+                const QPointer<QWidget> open = dialog;
+                for (int wait = 0; wait < 200 && open && open->isVisible(); ++wait)
+                    QTest::qWait(10);
+                if (open && open->isVisible()) {
+                    ADD_FAILURE() << d.name << ": Alt+O did not close it";
+                    dialog->close();
+                }
+            });
+            d.open();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(shown, 15) << d.name;
+        EXPECT_EQ(destroyed, 15) << d.name;
+        EXPECT_EQ(d.reference(), nullptr) << d.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << d.name;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<TfrmAbout*>(top) || qobject_cast<TfrmDisclaim*>(top)) << d.name << " left behind";
+    }
+}
+
+TEST_F(DialogsTest, AboutShowsTheProductAndItsHintsReachTheMainWindow) {
+    TfrmMain& w = *window_;
+    QString caption, version, compiled, copyright, title, hint;
+    QSize client;
+    bool linkHidden = false;
+    whenModalShows([&](QWidget* dialog) {
+        auto* about = static_cast<TfrmAbout*>(dialog);
+        caption = about->windowTitle();
+        client = about->size();
+        title = about->lblTitle->text();
+        version = about->lblVersion->text();
+        compiled = about->lblCompileDate->text();
+        copyright = about->lblCopyright->text();
+        linkHidden = !about->urlHome->isWidgetType();
+        movePointer(about->btnClose);
+        hint = w.statusBar->panel(1).text;
+        about->btnClose->click();
+    });
+    w.MnuHelpAboutClick(&w);
+    EXPECT_EQ(caption, " About Tenvara, 1.5.00");
+    EXPECT_EQ(client, QSize(327, 202));
+    EXPECT_EQ(title, "Tenvara");
+    EXPECT_EQ(version, "Version 1.5.00");
+    EXPECT_EQ(compiled, "Compiled April 9, 2004");
+    EXPECT_EQ(copyright, tenvara::config::CopyrightNotice);
+    EXPECT_TRUE(linkHidden);
+    EXPECT_EQ(hint, "Close About Window");
+}
+
+TEST_F(DialogsTest, DisclaimerShowsTheNoWarrantyText) {
+    QString caption, html, button;
+    QSize client;
+    bool boldPart = false;
+    whenModalShows([&](QWidget* dialog) {
+        auto* disclaimer = static_cast<TfrmDisclaim*>(dialog);
+        caption = disclaimer->windowTitle();
+        client = disclaimer->size();
+        html = disclaimer->HTMLabel1->html();
+        button = disclaimer->btnClose->text();
+        boldPart = disclaimer->HTMLabel1->document().toHtml().contains("font-weight:700;\">there is NO WARRANTY");
+        disclaimer->btnClose->click();
+    });
+    window_->btnDisclaimerClick(window_.get());
+    EXPECT_EQ(caption, "Disclaimer");
+    EXPECT_EQ(client, QSize(289, 150));
+    EXPECT_EQ(html,
+              "Though effort was made to ensure the accuracy of these calculations, <b>there is NO WARRANTY,  "
+              "expressed or implied, for the accuracy or applicability of this information to your particular "
+              "financial question.</b>  Consult your financial advisor before making any financial decision.");
+    EXPECT_TRUE(boldPart);
+    EXPECT_EQ(button, " &OK");
+    EXPECT_EQ(frmDisclaim, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Opening the main window's modal dialogs: About, Disclaimer and the update check.
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+
+#include "Main.h"
+#include "WUpdate.h"
+#include "uFrmAbout.h"
+#include "uFrmDisclaim.h"
+
+QPoint TfrmMain::ModalDialogPosition(const QRect& bounds, const QSize& dialog) {
+    // Integer division truncates toward zero, also for a dialog larger than the window.
+    return {bounds.left() + (bounds.width() - dialog.width()) / 2,
+            bounds.top() + (bounds.height() - dialog.height()) / 2};
+}
+
+namespace {
+
+// The outer size of a dialog. Before it is first shown the window manager has not framed it
+// yet, so it gets the frame of the main window, which is framed alike.
+QSize outerSize(const QWidget* dialog, const QWidget* mainWindow) {
+    const QRect outer = dialog->frameGeometry();
+    if (outer.size() != dialog->size())
+        return outer.size();
+    const QRect mainOuter = mainWindow->frameGeometry();
+    const QRect mainInner = mainWindow->geometry();
+    return dialog->size() + (mainOuter.size() - mainInner.size());
+}
+
+}  // namespace
+
+void TfrmMain::ShowModalDialog(const std::function<QDialog*()>& create, DialogDisposal disposal) {
+    const QRect bounds = frameGeometry();
+    // Paint what waits to be painted now, so the window looks right behind the dialog.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+
+    // An error while the dialog is made leaves nothing to dispose of.
+    const QPointer<QDialog> dialog = create();
+
+    // A dialog that has freed itself (or was freed by its opener) is gone from the pointer, so
+    // each one is destroyed exactly once and a late release request comes to nothing.
+    auto dispose = [&] {
+        if (!dialog)
+            return;
+        if (disposal == DialogDisposal::DestroyNow)
+            delete dialog.data();
+        else
+            dialog->deleteLater();
+    };
+    try {
+        // Over the window as it was when the command came, even partly off the screen.
+        dialog->move(ModalDialogPosition(bounds, outerSize(dialog, this)));
+        dialog->exec();
+    } catch (...) {
+        dispose();
+        throw;
+    }
+    dispose();
+}
+
+void TfrmMain::MnuHelpAboutClick(QObject* /*sender*/) {
+    ShowModalDialog([]() -> QDialog* { return frmAbout = new TfrmAbout(nullptr); }, DialogDisposal::Release);
+}
+
+void TfrmMain::btnDisclaimerClick(QObject* /*sender*/) {
+    // The application owns the Disclaimer: it has no parent window and the opener frees it.
+    ShowModalDialog([]() -> QDialog* { return frmDisclaim = new TfrmDisclaim(nullptr); }, DialogDisposal::DestroyNow);
+}
+
+void TfrmMain::ShowUpdate(QObject* /*sender*/) {
+    ShowModalDialog([]() -> QDialog* { return frmUpdate = new TfrmUpdate; }, DialogDisposal::Release);
+}

@@ -1,0 +1,14 @@
+#include "LinkControl.h"
+
+#include "ShellOpen.h"
+
+namespace tenvara {
+
+void LinkControl::click() {
+    if (address_.isEmpty())
+        return;
+    if (!ShellOpen::openAddress(address_.left(MaxAddressLength)))
+        ShellOpen::beep();
+}
+
+}  // namespace tenvara

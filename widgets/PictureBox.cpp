@@ -1,0 +1,29 @@
+#include "PictureBox.h"
+
+#include <QMouseEvent>
+
+namespace tenvara {
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit mouseMoved(event->modifiers(), at.x(), at.y());
+}
+
+}  // namespace tenvara
