@@ -2,6 +2,7 @@
 // progress dialog, cancelling and failing downloads, the read-me, and the refusal of updates
 // that do not carry a valid signature from the test's own trust root.
 #include "ProgramWebFileInfo.h"
+#include "ShellOpen.h"
 #include "UpdateFixture.h"
 #include "WebFileInfo.h"
 
@@ -302,6 +303,54 @@ TEST_F(ExecuteUpdateTest, NoToDownloadingAfterTheReadMeEndsWithoutSaveDialog) {
     EXPECT_EQ(readMeText, "Tenvara 1.5.01\nWhat is new:\n- clearer charts");
     EXPECT_TRUE(saveRequests.empty());
     EXPECT_EQ(server.requestCount(UpdatePath), 0);
+}
+
+TEST_F(ExecuteUpdateTest, ExternalReadMeIsSavedInTheTemporaryFolderAndOpenedAsADocument) {
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.path().toUtf8());
+    info->InfoTags().ReadMeExtTag = "readmeext";
+    std::vector<QUrl> opened;
+    ShellOpen::ScopedOpener opener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    readMeAnswer = QMessageBox::Yes;
+    const struct {
+        const char* path;
+        const char* savedAs;  // empty: refused
+    } cases[] = {
+        {"/docs/notes.txt", "notes.txt"},
+        {"/docs/..", ""},
+        {"/docs/notes.desktop", ""},  // a desktop entry would be run, not shown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
+                                         "<META HTTP-EQUIV=\"readmeext\" CONTENT=\"" +
+                                             server.url(c.path).toUtf8() + "\">\r\n");
+        server.servePage(c.path, "#!/bin/sh\necho read me\n");
+        info->SetHomeURL(PageAddress());
+        boxes.clear();
+        opened.clear();
+        const bool shown = info->ShowReadMe(true);
+        if (*c.savedAs) {
+            EXPECT_TRUE(shown);
+            const QString saved = folder.filePath(c.savedAs);
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], QUrl::fromLocalFile(saved));
+            EXPECT_EQ(ReadAll(saved), "#!/bin/sh\necho read me\n");
+            EXPECT_FALSE(QFileInfo(saved).isExecutable());
+            EXPECT_EQ(Captions(), QStringList({"Update Available"}));
+        } else {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(Captions(), QStringList({"Update Available", "Error"}));
+            EXPECT_EQ(boxes.back().text, "Can not start program.");
+        }
+    }
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
 }
 
 TEST_F(ExecuteUpdateTest, ReadMeThatCannotBeFetchedShowsNothing) {
