@@ -264,7 +264,7 @@ bool TfrmUpdate::IsUpdateAvailable() {
 void TfrmUpdate::RetrieveUpdate(QObject* /*Sender*/) {
     tenvara::TWebFileInfo& info = WebFileInfo();
     if (!info.Active()) return;
-    // TODO(download): the update procedure runs here, its result unused: info.ExecuteUpdate();
+    info.ExecuteUpdate();  // its result is not needed here
 }
 
 void TfrmUpdate::CloseUpdateCenter(QObject* /*Sender*/) { close(); }

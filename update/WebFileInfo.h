@@ -5,7 +5,9 @@
 #pragma once
 
 #include "Application.h"
+#include "CodeSignature.h"
 #include "HttpCli.h"
+#include "WebDlProgress.h"
 #include "WfiTypes.h"
 
 #include <QDialog>
@@ -120,6 +122,33 @@ public:
     // component that is destroyed first.
     static THttpCli* HttpClient() { return FHttpClient; }
 
+    // The update procedure: confirms a newer version, offers the read-me, asks where to save the
+    // update, downloads it with its signature, and starts it once the signature checks out.
+    bool ExecuteUpdate();
+    // Offers (when Ask) and shows the read-me; true when one was shown or opened.
+    bool ShowReadMe(bool Ask);
+    // Fetches the text read-me and builds its window, hidden; none when the fetch failed.
+    QDialog* CreateReadMeDialog();
+    // Downloads DownloadURL into Target (a file, or a folder ending with a separator, which
+    // gets DownloadFileName), then its signature beside it.
+    bool DownloadUpdate(const QString& Target);
+    // Downloads one address into one file with the progress dialog. The file is written as the
+    // data arrives. False with the reason in LastError when the transfer failed, was cancelled
+    // or was cut short by a client exception; the partly written file stays. A file that
+    // cannot be created is thrown as an Exception.
+    bool DownloadFile(const QString& Address, const QString& FileName, const QString& Caption);
+    void HttpDocData();
+    void DoDownloadProgress(qint64 BytesReceived, qint64 FileSize);
+    void ShowDownloadProgress(qint64 BytesReceived, qint64 FileSize);
+    TWebDlProgress* CreateProgressDialog();
+
+    // Full path of the last downloaded update.
+    QString LocalFileName() const { return FLocalFileName; }
+
+    // What an update must be signed with before it is started: the built-in root and the
+    // maker by default; tests put a root of their own here.
+    void SetCodeSignature(const CodeSignature& signature) { FCodeSignature = signature; }
+
     // Fills the results from the page's lines by InfoTags, then converts the date text.
     // Throws EConvertError (from ParseProductDate) when the date does not convert.
     void ParseInfoPage(const QStringList& lines);
@@ -132,7 +161,13 @@ private:
     // adapter at this component, so that the next done notification reaches it.
     void PrepareHttpClient();
     // Ends a wait early: result Cancel, released once the current event has been handled.
-    static void ReleaseDialog(QPointer<QDialog>& dialog);
+    template <class Dialog>
+    static void ReleaseDialog(QPointer<Dialog>& dialog) {
+        if (!dialog) return;
+        dialog->done(QDialog::Rejected);
+        dialog->deleteLater();
+        dialog = nullptr;
+    }
 
     // Empties every result of the page and RedirectURL.
     void ClearResults();
@@ -168,7 +203,9 @@ private:
 
     Application::ExceptionHandler SavedOnException;  // the handler in place before the hook
     QPointer<QDialog> WaitDialog;      // the open "Please Wait" dialog
-    QPointer<QDialog> ProgressDialog;  // the open download dialog
+    QPointer<TWebDlProgress> ProgressDialog;  // the open download dialog
+    QString FLocalFileName;
+    CodeSignature FCodeSignature;
 
     static inline QPointer<THttpCli> FHttpClient;
     static inline THttpEvents* FHttpEvents = nullptr;

@@ -107,7 +107,7 @@ void TWebFileInfo::RequestDone(THttpCli* Sender, THttpRequest /*RqType*/, quint1
     else
         FLastError.clear();
     if (WaitDialog) WaitDialog->done(QDialog::Accepted);
-    // The download's progress dialog ends here too, with Cancel when its Cancel button was used.
+    if (ProgressDialog) ProgressDialog->done(ProgressDialog->Cancelled ? QDialog::Rejected : QDialog::Accepted);
 }
 
 QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) { return new TWaitDialog(Text, FUIFont); }
@@ -122,13 +122,6 @@ void TWebFileInfo::HookAppException() {
 void TWebFileInfo::UnhookAppException() {
     Application::instance().setOnException(SavedOnException);
     SavedOnException = {};
-}
-
-void TWebFileInfo::ReleaseDialog(QPointer<QDialog>& dialog) {
-    if (!dialog) return;
-    dialog->done(QDialog::Rejected);
-    dialog->deleteLater();
-    dialog = nullptr;
 }
 
 void TWebFileInfo::HandleAppException(QObject* Sender, const std::exception& E) {

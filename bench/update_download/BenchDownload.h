@@ -1,5 +1,5 @@
-// The download under test: one address into one file. Today the plain HTTP client streaming
-// into a QFile; the update component's own download takes its place once it exists.
+// The download under test: one address into one file, through the update component's own
+// download with its progress dialog.
 #pragma once
 
 #include <QString>
@@ -12,7 +12,7 @@ struct DownloadOutcome {
     QString error;
 };
 
-// Runs its own event loop until the download has ended. Needs a QApplication.
+// Waits in the progress dialog until the download has ended. Needs a QApplication.
 DownloadOutcome DownloadToFile(const QString& address, const QString& fileName);
 
 }  // namespace tenvara::bench

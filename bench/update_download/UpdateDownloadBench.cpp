@@ -193,7 +193,7 @@ int Run(qint64 size) {
         double seconds = 0;
         std::sscanf(client.output.c_str(), "%lld %lf", &bytes, &seconds);
         const bool ok = client.ok && HoldsGeneratedBody(QString::fromStdString(clientFile), size);
-        Report("THttpCli into QFile", bytes, seconds, client.peakKiB, ok);
+        Report("TWebFileInfo::DownloadFile", bytes, seconds, client.peakKiB, ok);
         failures += !ok;
     }
 

@@ -1,0 +1,432 @@
+// The update procedure of TWebFileInfo against a real server on loopback: the download with its
+// progress dialog, cancelling and failing downloads, the read-me, and the refusal of updates
+// that do not carry a valid signature from the test's own trust root.
+#include "ProgramWebFileInfo.h"
+#include "ShellOpen.h"
+#include "UpdateFixture.h"
+#include "WebFileInfo.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace tenvara;
+using namespace tenvara::test;
+
+namespace {
+
+// A component configured as the program's own, pointed at the loopback server and trusting the
+// test's root.
+class ExecuteUpdateTest : public UpdateFixture {
+protected:
+    void SetUp() override {
+        UpdateFixture::SetUp();
+        ConfigureProgramWebFileInfo(*info);
+        info->SetCodeSignature(CodeSignature(root.certificatePem(), Signer));
+        info->SetHomeURL(PageAddress());
+    }
+
+    void TearDown() override {
+        // A request left running would report to the next test's component.
+        if (TWebFileInfo::HttpClient()) WaitUntil([] { return !TWebFileInfo::HttpClient()->Busy(); });
+        delete info;
+        UpdateFixture::TearDown();
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a dialog was left behind";
+    }
+
+    // Every progress report as the dialog showed it, with the dialog's number (1 for the first).
+    struct Shown {
+        int dialog;
+        QString downloading;
+        QString progress;
+        int bar;
+        int barMaximum;
+    };
+    void RecordProgress() {
+        info->OnDownloadProgress = [this](QObject*, qint32, qint32) {
+            TWebDlProgress* dialog = OpenProgressDialog();
+            if (!dialog) return;
+            if (dialog != current) {
+                current = dialog;
+                ++dialogs;
+            }
+            shown.push_back({dialogs, dialog->lblDownloading->text(), dialog->lblProgress->text(),
+                             dialog->pbarProgress->value(), dialog->pbarProgress->maximum()});
+        };
+    }
+    QPointer<TWebDlProgress> current;
+    int dialogs = 0;
+
+    TWebFileInfo* info = new TWebFileInfo;
+    std::vector<Shown> shown;
+};
+
+TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignature) {
+    const struct {
+        HttpAnswer::Mode mode;
+        qint64 size;
+        const char* lastText;
+        int lastBar;
+        int barMaximum;  // 0: the busy bar of a download without a length
+    } cases[] = {
+        // Past 21,474,836 bytes the per cent needs more than 32 bits on the way.
+        {HttpAnswer::Mode::Generated, 25'000'000, "25,000,000 of 25,000,000 bytes received.", 100, 100},
+        {HttpAnswer::Mode::NoContentLength, 300'000, "300,000 bytes received.", 0, 0},
+    };
+    ServePage(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastText);
+        HttpAnswer answer;
+        answer.mode = c.mode;
+        answer.generatedSize = c.size;
+        if (c.mode != HttpAnswer::Mode::Generated)
+            for (qint64 i = 0; i < c.size; ++i) answer.body += LoopbackHttpServer::GeneratedByte(i);
+        server.serve(UpdatePath, answer);
+        server.servePage(SignaturePath, "signature bytes");
+        boxes.clear();
+        shown.clear();
+        dialogs = 0;
+        RecordProgress();
+
+        EXPECT_TRUE(info->ExecuteUpdate());
+
+        EXPECT_EQ(Captions(), QStringList({"Update Available", "Install Update"}));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front().downloading, "Downloading Update");
+        // The update's own dialog; the signature follows in a second one.
+        const Shown last = *std::find_if(shown.rbegin(), shown.rend(), [](const Shown& s) { return s.dialog == 1; });
+        EXPECT_EQ(shown.back().dialog, 2);
+        EXPECT_EQ(last.progress, c.lastText);
+        EXPECT_EQ(last.barMaximum, c.barMaximum);
+        EXPECT_EQ(last.bar, c.lastBar);
+        int previous = 0;
+        for (const Shown& report : shown) {
+            if (report.dialog != 1) break;
+            EXPECT_GE(report.bar, previous) << "the bar moved back";
+            previous = report.bar;
+        }
+        EXPECT_EQ(info->LocalFileName(), savePath);
+        const QByteArray saved = ReadAll(savePath);
+        ASSERT_EQ(saved.size(), c.size);
+        EXPECT_EQ(saved.back(), LoopbackHttpServer::GeneratedByte(c.size - 1));
+        EXPECT_EQ(ReadAll(savePath + ".sig"), "signature bytes");
+        EXPECT_EQ(info->LastError(), "");
+    }
+
+    ASSERT_EQ(saveRequests.size(), 2u);
+    const SaveFileRequest& request = saveRequests.front();
+    EXPECT_EQ(request.filter, "Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*");
+    EXPECT_EQ(request.filterIndex, 1);
+    EXPECT_EQ(request.fileName, "tnv1501.exe");
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(request.caption, "");
+    EXPECT_EQ(request.defaultExtension, "");
+}
+
+TEST_F(ExecuteUpdateTest, QuestionsNameTheVersionsAndTheProgram) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    server.servePage(SignaturePath, "sig");
+    info->ExecuteUpdate();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Current version is 1.5.00.\rVersion 1.5.01 is available.\rDownload the update?");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxes[1].text, "Do you want to install the update now?\rThis will close Tenvara.");
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Question);
+
+    // Without leaving the program the question does not mention it; without running, none.
+    info->SetOptions({wfioRunUpdate});
+    boxes.clear();
+    info->ExecuteUpdate();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Do you want to install the update now?");
+    info->SetOptions({});
+    boxes.clear();
+    EXPECT_TRUE(info->ExecuteUpdate());
+    EXPECT_EQ(Captions(), QStringList({"Update Available"}));
+}
+
+TEST_F(ExecuteUpdateTest, ChosenNameGetsTheExtensionOfTheFilterEntry) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    const struct {
+        const char* typed;
+        int filterIndex;
+        const char* saved;
+    } cases[] = {
+        {"tnv", 1, "tnv.EXE"},
+        {"tnv", 2, "tnv.ZIP"},
+        {"tnv", 3, "tnv"},
+        {"tnv.bin", 2, "tnv.bin"},
+    };
+    for (const auto& c : cases) {
+        savePath = folder.filePath(c.typed);
+        saveFilterIndex = c.filterIndex;
+        EXPECT_TRUE(info->ExecuteUpdate());
+        EXPECT_EQ(info->LocalFileName(), folder.filePath(c.saved)) << c.typed << " with entry " << c.filterIndex;
+        EXPECT_EQ(ReadAll(folder.filePath(c.saved)), "update");
+    }
+}
+
+TEST_F(ExecuteUpdateTest, CancelInTheMiddleEndsWithTheAbortTextAndKeepsThePartialFile) {
+    ServePage(false);
+    HttpAnswer answer;
+    answer.mode = HttpAnswer::Mode::Drip;
+    answer.body = QByteArray(200'000, 'x');
+    answer.dripChunk = 2000;
+    answer.dripIntervalMs = 10;
+    server.serve(UpdatePath, answer);
+    server.servePage(SignaturePath, "sig");
+
+    QPointer<TWebDlProgress> cancelled;
+    QString textAtCancel;
+    info->OnDownloadProgress = [&](QObject*, qint32 received, qint32) {
+        if (cancelled || received < 10'000) return;
+        cancelled = OpenProgressDialog();
+        textAtCancel = cancelled->lblProgress->text();
+        QTimer::singleShot(0, cancelled, [&] { cancelled->btnCancel->click(); });
+    };
+
+    EXPECT_FALSE(info->ExecuteUpdate());
+
+    EXPECT_TRUE(cancelled.isNull()) << "the progress dialog was not closed";
+    EXPECT_EQ(OpenProgressDialog(), nullptr);
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Download Error"}));
+    const MessageBoxRequest* error = Box("Download Error");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text, "Error occurred while downloading update.\rError: \"Connection aborted on request.\"");
+    EXPECT_EQ(error->icon, QMessageBox::Warning);
+    const qint64 partial = QFile(savePath).size();
+    EXPECT_GE(partial, 10'000);
+    EXPECT_LT(partial, 200'000);
+    EXPECT_EQ(server.requestCount(SignaturePath), 0);
+}
+
+TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
+    ServePage(false);
+    HttpAnswer notFound;
+    notFound.status = 404;
+    notFound.reason = "Not Found";
+    notFound.body = "<html>gone</html>";
+    HttpAnswer dropped;
+    dropped.mode = HttpAnswer::Mode::DropMidBody;
+    dropped.body = QByteArray(100'000, 'y');
+    dropped.dropAfter = 40'000;
+    const struct {
+        const char* name;
+        HttpAnswer answer;
+        const char* text;  // empty: any reason
+    } cases[] = {
+        {"404", notFound, "Error occurred while downloading update.\rError: \"Not Found.\""},
+        {"dropped mid-body", dropped, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        server.serve(UpdatePath, c.answer);
+        EXPECT_FALSE(info->ExecuteUpdate());
+        EXPECT_EQ(Captions(), QStringList({"Update Available", "Download Error"}));
+        const MessageBoxRequest* error = Box("Download Error");
+        ASSERT_NE(error, nullptr);
+        if (*c.text)
+            EXPECT_EQ(error->text, c.text);
+        else
+            EXPECT_TRUE(error->text.startsWith("Error occurred while downloading update.\rError: \"")) << error->text.toStdString();
+        EXPECT_TRUE(QFile::exists(savePath));
+    }
+    EXPECT_EQ(server.requestCount(SignaturePath), 0);
+}
+
+TEST_F(ExecuteUpdateTest, ClientExceptionDuringTheDownloadIsAFailedDownload) {
+    ServePage(false);
+    HttpAnswer answer;
+    answer.mode = HttpAnswer::Mode::Drip;
+    answer.body = QByteArray(100'000, 'z');
+    answer.dripChunk = 2000;
+    answer.dripIntervalMs = 10;
+    server.serve(UpdatePath, answer);
+    bool thrown = false;
+    info->OnDownloadProgress = [&](QObject*, qint32 received, qint32) {
+        if (thrown || received < 4000) return;
+        thrown = true;
+        // As the client's exceptions arrive: through the application's exception event.
+        QTimer::singleShot(0, [] { Application::instance().handleException(nullptr, EHttpException("HTTP line too long")); });
+    };
+
+    EXPECT_FALSE(info->ExecuteUpdate());
+
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Exception", "Download Error"}));
+    EXPECT_EQ(Box("Exception")->text, "Error retrieving update information.\rException: HTTP line too long.");
+    EXPECT_EQ(Box("Download Error")->text, "Error occurred while downloading update.\rError: \"HTTP line too long.\"");
+    EXPECT_TRUE(QFile::exists(savePath));
+    EXPECT_TRUE(otherErrors.empty());
+}
+
+TEST_F(ExecuteUpdateTest, FileThatCannotBeCreatedGoesToTheApplicationsHandler) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    savePath = folder.filePath("no such folder/tnv1501.exe");
+    EXPECT_THROW(info->ExecuteUpdate(), Exception);
+    EXPECT_EQ(server.requestCount(UpdatePath), 0);
+}
+
+TEST_F(ExecuteUpdateTest, NoToDownloadingAfterTheReadMeEndsWithoutSaveDialog) {
+    ServePage(true);
+    server.servePage(ReadMePath, "Tenvara 1.5.01\r\nWhat is new:\r- clearer charts\n");
+    readMeAnswer = QMessageBox::Yes;
+    downloadAnswer = QMessageBox::No;
+    QString readMeText;
+    QString readMeTitle;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* memo = widget->findChild<QPlainTextEdit*>();
+            if (!widget->isVisible() || !memo) continue;
+            readMeTitle = widget->windowTitle();
+            readMeText = memo->toPlainText();
+            widget->findChild<QPushButton*>()->click();
+        }
+    });
+    closer.start(20);
+
+    EXPECT_FALSE(info->ExecuteUpdate());
+
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Update Available"}));
+    EXPECT_EQ(boxes[0].text,
+              "Current version is 1.5.00.\rVersion 1.5.01 is available.\rWould you like to view the ReadMe file?");
+    EXPECT_EQ(readMeTitle, "Read Me");
+    EXPECT_EQ(readMeText, "Tenvara 1.5.01\nWhat is new:\n- clearer charts");
+    EXPECT_TRUE(saveRequests.empty());
+    EXPECT_EQ(server.requestCount(UpdatePath), 0);
+}
+
+TEST_F(ExecuteUpdateTest, ExternalReadMeIsSavedInTheTemporaryFolderAndOpenedAsADocument) {
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.path().toUtf8());
+    info->InfoTags().ReadMeExtTag = "readmeext";
+    std::vector<QUrl> opened;
+    ShellOpen::ScopedOpener opener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    readMeAnswer = QMessageBox::Yes;
+    const struct {
+        const char* path;
+        const char* savedAs;  // empty: refused
+    } cases[] = {
+        {"/docs/notes.txt", "notes.txt"},
+        {"/docs/..", ""},
+        {"/docs/notes.desktop", ""},  // a desktop entry would be run, not shown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
+                                         "<META HTTP-EQUIV=\"readmeext\" CONTENT=\"" +
+                                             server.url(c.path).toUtf8() + "\">\r\n");
+        server.servePage(c.path, "#!/bin/sh\necho read me\n");
+        info->SetHomeURL(PageAddress());
+        boxes.clear();
+        opened.clear();
+        const bool shown = info->ShowReadMe(true);
+        if (*c.savedAs) {
+            EXPECT_TRUE(shown);
+            const QString saved = folder.filePath(c.savedAs);
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], QUrl::fromLocalFile(saved));
+            EXPECT_EQ(ReadAll(saved), "#!/bin/sh\necho read me\n");
+            EXPECT_FALSE(QFileInfo(saved).isExecutable());
+            EXPECT_EQ(Captions(), QStringList({"Update Available"}));
+        } else {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(Captions(), QStringList({"Update Available", "Error"}));
+            EXPECT_EQ(boxes.back().text, "Can not start program.");
+        }
+    }
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+}
+
+TEST_F(ExecuteUpdateTest, ReadMeThatCannotBeFetchedShowsNothing) {
+    ServePage(true);
+    server.serveStatus(ReadMePath, 404, "Not Found");
+    readMeAnswer = QMessageBox::Yes;
+    downloadAnswer = QMessageBox::No;
+    EXPECT_FALSE(info->ExecuteUpdate());
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Update Available"}));
+    EXPECT_EQ(server.requestCount(ReadMePath), 1);
+}
+
+TEST_F(ExecuteUpdateTest, NoUpdateAndNoConnectionEndBeforeAnyQuestion) {
+    server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.00\">\r\n");
+    EXPECT_FALSE(info->ExecuteUpdate());
+    EXPECT_EQ(Captions(), QStringList({"No Update Found"}));
+    EXPECT_EQ(boxes[0].text, "There is no update available.");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
+
+    boxes.clear();
+    server.serveStatus("/gone.htm", 404, "Not Found");
+    info->SetHomeURL(server.url("/gone.htm"));
+    EXPECT_FALSE(info->ExecuteUpdate());
+    ASSERT_EQ(Captions(), QStringList({"Tenvara", "Connection Error"}));  // the status box of the fetch first
+    EXPECT_EQ(boxes[1].text, "Could not retrieve version information from the Internet.\rError: \"Not Found.\"");
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
+}
+
+// The update is a small script of the test's own that would record that it ran.
+class SignatureRefusalTest : public ExecuteUpdateTest {};
+
+TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidSignatureIsNotStarted) {
+    const QString ranMarker = folder.filePath("ran");
+    const QByteArray script = "#!/bin/sh\ntouch '" + ranMarker.toUtf8() + "'\n";
+    const TestIdentity otherRoot = TestSigning::makeRoot("Other Root");
+    const struct {
+        const char* name;
+        std::function<void()> serve;
+    } cases[] = {
+        {"unsigned", [&] {
+             server.servePage(UpdatePath, script);
+             server.serveStatus(SignaturePath, 404, "Not Found");
+         }},
+        {"tampered", [&] {
+             ServeSignedUpdate(script, signer);
+             server.servePage(UpdatePath, script + "rm -rf \"$HOME\"\n");
+         }},
+        {"wrong signer name", [&] { ServeSignedUpdate(script, TestSigning::makeSigner(root, "Someone Else")); }},
+        {"signer of another root", [&] { ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, Signer)); }},
+        {"self-signed", [&] { ServeSignedUpdate(script, TestSigning::makeSelfSigned(Signer)); }},
+        {"expired signer",
+         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(root, Signer, tenvara::test::TestValidity::Expired())); }},
+        {"malformed signature", [&] {
+             server.servePage(UpdatePath, script);
+             server.servePage(SignaturePath, "not a signature");
+         }},
+    };
+    ServePage(false, "--silent");
+    installAnswer = QMessageBox::Yes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve();
+        boxes.clear();
+        EXPECT_TRUE(info->ExecuteUpdate());
+        EXPECT_EQ(Captions(), QStringList({"Update Available", "Install Update", "Error"}));
+        const MessageBoxRequest* error = Box("Error");
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text, "Can not start program.");
+        EXPECT_EQ(error->icon, QMessageBox::Warning);
+        EXPECT_TRUE(QFile::exists(savePath)) << "the download stays";
+        EXPECT_FALSE(QFileInfo(savePath).isExecutable()) << "nothing was made runnable";
+        EXPECT_FALSE(Application::instance().isTerminated());
+    }
+    // Long enough for a wrongly started script to have run.
+    WaitUntil([&] { return QFile::exists(ranMarker); }, 500);
+    EXPECT_FALSE(QFile::exists(ranMarker));
+}
+
+}  // namespace

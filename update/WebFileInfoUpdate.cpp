@@ -1,0 +1,235 @@
+// TWebFileInfo: the update procedure after a successful check: the read-me, the download with
+// its progress dialog, the signature check and the start of the downloaded update.
+#include "WebFileInfo.h"
+
+#include "InfoPage.h"
+#include "MessageBox.h"
+#include "PageBuffer.h"
+#include "ReadMeDialog.h"
+#include "ReadMeFileName.h"
+#include "SaveFileDialog.h"
+#include "ShellOpen.h"
+#include "UpdateFileName.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QUrl>
+
+#include <limits>
+
+namespace tenvara {
+
+namespace {
+
+QString VersionQuestion(const QString& current, const QString& product, const char* question) {
+    return QStringLiteral("Current version is %1.\rVersion %2 is available.").arg(current, product) + u'\r' +
+           QLatin1StringView(question);
+}
+
+// "<what>\rError: \"<reason>.\"", or "<what>\rError unknown." without a reason.
+QString ErrorText(const char* what, const QString& reason) {
+    const QString text = QLatin1StringView(what) + u'\r';
+    return reason.isEmpty() ? text + QStringLiteral("Error unknown.")
+                            : text + QStringLiteral("Error: \"%1.\"").arg(reason);
+}
+
+void CanNotStartProgram() { MessageBox::warning("Error", "Can not start program."); }
+
+// The event reports 32-bit counts; larger files report the largest one.
+qint32 EventCount(qint64 count) {
+    return static_cast<qint32>(qMin<qint64>(count, std::numeric_limits<qint32>::max()));
+}
+
+// Opens a downloaded read-me with the program the desktop associates with it. A desktop entry
+// would be run rather than shown, so it is never handed over.
+bool OpenReadMeDocument(const QString& file) {
+    if (file.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive)) return false;
+    const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    if (!QFile::setPermissions(file, QFile::permissions(file) & ~exec)) return false;
+    return ShellOpen::openAddress(QUrl::fromLocalFile(file).toString());
+}
+
+}  // namespace
+
+bool TWebFileInfo::ExecuteUpdate() {
+    if (!RetrieveInfo()) {
+        MessageBox::warning("Connection Error",
+                            ErrorText("Could not retrieve version information from the Internet.", FLastError));
+        return false;
+    }
+    if (!IsNewVersion()) {
+        MessageBox::information("No Update Found", "There is no update available.");
+        return false;
+    }
+    if (FOptions.contains(wfioDisplayReadMe)) ShowReadMe(true);
+    if (MessageBox::question("Update Available", VersionQuestion(FCurrentVersion, FProductVersion,
+                                                                 "Download the update?")) != QMessageBox::Yes)
+        return false;
+
+    SaveFileRequest request;
+    request.filter = QString::fromLatin1(UpdateFileFilter);
+    request.filterIndex = 1;
+    request.fileName = FDownloadFileName;
+    request.overwritePrompt = true;
+    const SaveFileResult chosen = SaveFileDialog::exec(request);
+    if (!chosen.accepted) return false;
+
+    if (!DownloadUpdate(WithUpdateExtension(chosen.path, chosen.filterIndex))) {
+        MessageBox::warning("Download Error", ErrorText("Error occurred while downloading update.", FLastError));
+        return false;
+    }
+    if (!FOptions.contains(wfioRunUpdate)) return true;
+
+    const bool exits = FOptions.contains(wfioExitDuringUpdate);
+    const QString install =
+        exits ? QStringLiteral("Do you want to install the update now?\rThis will close %1.").arg(Application::instance().title())
+              : QStringLiteral("Do you want to install the update now?");
+    if (MessageBox::question("Install Update", install) != QMessageBox::Yes) return true;
+
+    // Only a file that the maker has signed is ever started.
+    if (!FCodeSignature.isValid(FLocalFileName) || !ShellOpen::startProgram(FLocalFileName, FRunParams)) {
+        CanNotStartProgram();
+        return true;
+    }
+    if (exits) Application::instance().terminate();
+    return true;
+}
+
+bool TWebFileInfo::ShowReadMe(bool Ask) {
+    if (!FActive && !RetrieveInfo()) return false;
+    if (FProductReadMe.isEmpty() && FProductReadMeExt.isEmpty()) return false;
+    if (Ask && MessageBox::question("Update Available",
+                                    VersionQuestion(FCurrentVersion, FProductVersion,
+                                                    "Would you like to view the ReadMe file?")) != QMessageBox::Yes)
+        return false;
+
+    if (!FProductReadMeExt.isEmpty()) {
+        // A plain name inside the temporary folder, whatever the address holds.
+        const QString target = ReadMeTarget(ShellOpen::tempPath(), FProductReadMeExt);
+        if (!target.isEmpty() && DownloadFile(FProductReadMeExt, target, "Downloading ReadMe") &&
+            OpenReadMeDocument(target))
+            return true;
+        CanNotStartProgram();
+    }
+
+    if (!FProductReadMe.isEmpty()) {
+        if (QDialog* window = CreateReadMeDialog()) {
+            window->exec();
+            delete window;
+        }
+    }
+    return true;
+}
+
+QDialog* TWebFileInfo::CreateReadMeDialog() {
+    PrepareHttpClient();
+    THttpCli* client = FHttpClient;
+    // Freed below, or by HandleAppException when a client exception ends the wait.
+    QPointer<TPageBuffer> text = new TPageBuffer(MaxInfoPageSize, this);
+    client->RcvdStream = text.data();
+    FLastError.clear();
+    client->URL = FProductReadMe;
+    try {
+        client->GetASync();
+    } catch (...) {
+        client->RcvdStream = nullptr;
+        delete text.data();
+        throw;
+    }
+
+    WaitDialog = CreateWaitDialog("Retrieving ReadMe...");
+    WaitDialog->exec();
+
+    QDialog* window = nullptr;
+    if (FHttpClient && FHttpClient->StatusCode() > 200)
+        FLastError = FHttpClient->ReasonPhrase();
+    else if (text && FLastError.isEmpty())
+        window = BuildReadMeDialog(text->data(), FUIFont);
+
+    if (FHttpClient && FHttpClient->RcvdStream.data() == text.data()) FHttpClient->RcvdStream = nullptr;
+    delete text.data();
+    delete WaitDialog.data();
+    return window;
+}
+
+bool TWebFileInfo::DownloadUpdate(const QString& Target) {
+    if (!FActive && !RetrieveInfo()) return false;
+    FLocalFileName = Target.endsWith(u'/') ? Target + FDownloadFileName : Target;
+    if (!DownloadFile(FDownloadURL, FLocalFileName, "Downloading Update")) return false;
+    // The detached signature goes beside the file. Without it the file is not started, but it
+    // stays downloaded, so its failure is left to the signature check.
+    const QString reason = FLastError;
+    DownloadFile(FDownloadURL + QStringLiteral(".sig"), CodeSignature::SignatureFileName(FLocalFileName),
+                 "Downloading Update");
+    FLastError = reason;
+    return true;
+}
+
+bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName, const QString& Caption) {
+    FLastError.clear();
+    // A QPointer, not an owner: HandleAppException frees the client's stream when a client
+    // exception ends the wait.
+    QPointer<QFile> file = new QFile(FileName, this);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString why = file->errorString();
+        delete file.data();
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, why).toStdString());
+    }
+
+    PrepareHttpClient();
+    THttpCli* client = FHttpClient;
+    client->RcvdStream = file.data();
+    client->OnDocData = [this](THttpCli*, const char*, qint64) { HttpDocData(); };
+    client->URL = Address;
+    try {
+        client->GetASync();
+    } catch (...) {
+        client->RcvdStream = nullptr;
+        client->OnDocData = nullptr;
+        delete file.data();
+        throw;
+    }
+
+    ProgressDialog = CreateProgressDialog();
+    ProgressDialog->lblDownloading->setText(Caption);
+    QObject::connect(ProgressDialog, &TWebDlProgress::AbortRequested, this, [] {
+        if (FHttpClient) FHttpClient->Abort();
+    });
+    ProgressDialog->exec();
+
+    bool result = false;
+    if (!file) {
+        // A client exception ended the wait and freed the file; its request must not go on.
+        if (FHttpClient && FHttpClient->Busy()) FHttpClient->Abort();
+    } else if (FHttpClient && FHttpClient->StatusCode() > 200) {
+        FLastError = FHttpClient->ReasonPhrase();
+    } else if (FLastError.isEmpty()) {
+        result = file->flush();
+        if (!result) FLastError = file->errorString();
+    }
+
+    if (FHttpClient) {
+        FHttpClient->OnDocData = nullptr;
+        if (FHttpClient->RcvdStream.data() == file.data()) FHttpClient->RcvdStream = nullptr;
+    }
+    delete file.data();
+    delete ProgressDialog.data();
+    return result;
+}
+
+void TWebFileInfo::HttpDocData() {
+    if (FHttpClient) DoDownloadProgress(FHttpClient->RcvdCount(), FHttpClient->ContentLength());
+}
+
+void TWebFileInfo::DoDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
+    ShowDownloadProgress(BytesReceived, FileSize);
+    if (OnDownloadProgress) OnDownloadProgress(this, EventCount(BytesReceived), EventCount(FileSize));
+}
+
+void TWebFileInfo::ShowDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
+    if (ProgressDialog) ProgressDialog->ShowDownloadProgress(BytesReceived, FileSize);
+}
+
+TWebDlProgress* TWebFileInfo::CreateProgressDialog() { return tenvara::CreateProgressDialog(FUIFont); }
+
+}  // namespace tenvara
