@@ -1,7 +1,7 @@
 # Build-time configuration of the program. Every host lies under the reserved .example
 # domain so that no real site ever receives traffic from a build of this tree.
 set(TENVARA_MAKER_SITE_HOST "www.brackenfold.example" CACHE STRING "Host of the maker's web site")
-set(TENVARA_MAKER_SITE_NAME "Brackenfold.example" CACHE STRING "Name of the maker's web site as shown in the status bar")
+set(TENVARA_MAKER_SITE_NAME "Brackenfold" CACHE STRING "Name of the maker's web site as shown in the status bar")
 set(TENVARA_MAKER_MAIL_DOMAIN "brackenfold.example" CACHE STRING "Mail domain of the maker's addresses")
 set(TENVARA_SUPPORT_MAIL_ADDRESS "support@brackenfold.example" CACHE STRING "Support mail address shown in error messages")
 set(TENVARA_MAKER_TAGLINE "Brackenfold Software - Software that works for you" CACHE STRING "The maker's tagline")

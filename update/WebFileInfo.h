@@ -1,7 +1,8 @@
 // TWebFileInfo: the component that learns about newer versions of the program from the
 // product information page on the maker's site: its properties and their setter rules, the
 // HTTP client it shares with every other instance, the fetch with its "Please Wait" dialog, its
-// hold on the application's exception event, and the page reader.
+// hold on the application's exception event, the page reader, and the update procedure that
+// downloads, verifies and starts a newer version.
 #pragma once
 
 #include "Application.h"
