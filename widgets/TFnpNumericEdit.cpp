@@ -1,5 +1,6 @@
 #include "TFnpNumericEdit.h"
 
+#include "EditBoxPaste.h"
 #include "FocusRules.h"
 #include "calc/Exceptions.h"
 
@@ -283,22 +284,11 @@ void TFnpNumericEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TFnpNumericEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.addAction(tr("Cu&t"), this, &TFnpNumericEdit::cutSelection)->setEnabled(hasSelectedText());
-    menu.addAction(tr("&Copy"), this, &QLineEdit::copy)->setEnabled(hasSelectedText());
-    menu.addAction(tr("&Paste"), this, &TFnpNumericEdit::pasteClipboard);
-    menu.addSeparator();
-    menu.addAction(tr("Select &All"), this, &QLineEdit::selectAll);
-    menu.exec(event->globalPos());
+    showEditMenu(this, event, [this] { cutSelection(); }, [this] { pasteClipboard(); });
 }
 
 void TFnpNumericEdit::mouseReleaseEvent(QMouseEvent* event) {
-    // A middle click pastes the X11 selection, under the typing rules like any other paste.
-    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
-        deselect();
-        typeText(QApplication::clipboard()->text(QClipboard::Selection));
-        return;
-    }
+    if (pasteSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); })) return;
     QLineEdit::mouseReleaseEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "TNumEdit.h"
 
+#include "EditBoxPaste.h"
 #include "FocusRules.h"
 #include "MoneyText.h"
 
@@ -121,22 +122,11 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.addAction(tr("Cu&t"), this, &QLineEdit::cut)->setEnabled(hasSelectedText());
-    menu.addAction(tr("&Copy"), this, &QLineEdit::copy)->setEnabled(hasSelectedText());
-    menu.addAction(tr("&Paste"), this, [this] { typeText(QApplication::clipboard()->text()); });
-    menu.addSeparator();
-    menu.addAction(tr("Select &All"), this, &QLineEdit::selectAll);
-    menu.exec(event->globalPos());
+    showEditMenu(this, event, [this] { cut(); }, [this] { typeText(QApplication::clipboard()->text()); });
 }
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
-    // A middle click pastes the X11 selection, under the typing rules like any other paste.
-    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
-        deselect();
-        typeText(QApplication::clipboard()->text(QClipboard::Selection));
-        return;
-    }
+    if (pasteSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); })) return;
     QLineEdit::mouseReleaseEvent(event);
 }
 
