@@ -20,6 +20,7 @@
 #include "HintTracker.h"
 #include "MessageBox.h"
 #include "OverTheYearsPage.h"
+#include "Pictures.h"
 #include "ProgramWebFileInfo.h"
 #include "SingleInstance.h"
 #include "TenvaraConfig.h"
@@ -96,6 +97,8 @@ void TfrmMain::buildFrame() {
     QFont windowFont("Arial");
     windowFont.setPixelSize(12);  // 9 point at 96 dots per inch
     setFont(windowFont);
+    // The program's icon: the house of the rent-or-buy question.
+    setWindowIcon(tenvara::pictures::icon(tenvara::pictures::Glyph::Home));
 
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
