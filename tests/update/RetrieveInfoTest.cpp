@@ -4,8 +4,10 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "HttpCli.h"
+#include "DialogWatchdog.h"
 #include "LoopbackHttpServer.h"
 #include "MessageBox.h"
+#include "ProgramWebFileInfo.h"
 #include "WaitDialog.h"
 #include "WebFileInfo.h"
 
@@ -61,29 +63,11 @@ class RetrieveInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        TWfiTags& tags = info->InfoTags();
-        tags.AuthorTag = "author";
-        tags.AuthorEMailTag = "email";
-        tags.DateTag = "date";
-        tags.DownloadTag = "url";
-        tags.ProductNameTag = "name";
-        tags.ReadMeTag = "readme";
-        tags.RedirectTag = "redirect";
-        tags.RunParamsTag = "runparams";
-        tags.VersionTag = "version";
-        info->SetCurrentVersion("1.5.00");
+        ConfigureProgramWebFileInfo(*info);
 
         Application::instance().setOnException(
             {[this](QObject*, const std::exception& e) { base.seen.push_back(e.what()); }, &base});
 
-        // Ends any wait that outlives its test, so that a fault fails the test instead of hanging it.
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            watchdogFired = true;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-                    dialog->done(QDialog::Rejected);
-        });
         watchdog.start(15000);
     }
 
@@ -91,7 +75,7 @@ protected:
         delete info;
         Application::instance().setOnException({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(watchdogFired) << "a wait did not end by itself";
+        EXPECT_FALSE(watchdog.fired()) << "a wait did not end by itself";
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a dialog was left behind";
     }
 
@@ -116,8 +100,7 @@ protected:
         boxes.push_back(box);
         return QMessageBox::Ok;
     }};
-    QTimer watchdog;
-    bool watchdogFired = false;
+    test::DialogWatchdog watchdog;  // ends a wait that outlives its test
 };
 
 TEST_F(RetrieveInfoTest, GoodPageFillsTheResultsAndIsNotFetchedAgainWhileActive) {

@@ -1,5 +1,6 @@
 // TWebFileInfo: defaults, setter rules and the page reader as the component applies it.
 #include "Exceptions.h"
+#include "ProgramWebFileInfo.h"
 #include "WebFileInfo.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@ public:
 using namespace tenvara;
 
 namespace {
-
-// Tags as the program sets them; ReadMeExtTag stays empty.
-void UseProgramTags(TWebFileInfo& info) {
-    TWfiTags& tags = info.InfoTags();
-    tags.AuthorTag = "author";
-    tags.AuthorEMailTag = "email";
-    tags.DateTag = "date";
-    tags.DownloadTag = "url";
-    tags.ProductNameTag = "name";
-    tags.ReadMeTag = "readme";
-    tags.RedirectTag = "redirect";
-    tags.RunParamsTag = "runparams";
-    tags.VersionTag = "version";
-}
 
 TEST(WebFileInfo, StartsWithItsDefaults) {
     TWebFileInfo info;
@@ -188,7 +175,7 @@ TEST(WebFileInfo, ParseInfoPageFollowsTheTagAndCaseRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TWebFileInfo info;
-        UseProgramTags(info);
+        ConfigureProgramWebFileInfo(info);
         info.ParseInfoPage(c.lines);
         EXPECT_EQ(ResultsOf(info), c.expected);
     }
@@ -207,7 +194,7 @@ TEST(WebFileInfo, ReadsAWholePage) {
         "<META HTTP-EQUIV=\"email\" CONTENT=\"support@brackenfold.example\">\r\n"
         "</head></html>";
     TWebFileInfo info;
-    UseProgramTags(info);
+    ConfigureProgramWebFileInfo(info);
     WebFileInfoTestAccess::ReadInfoPage(info, page);
 
     const Results expected{"Brackenfold Software",
@@ -243,7 +230,7 @@ TEST(WebFileInfo, DownloadFileNameIsTheLastPartOfTheAddress) {
     for (const auto& [url, name] : cases) {
         SCOPED_TRACE(url);
         TWebFileInfo info;
-        UseProgramTags(info);
+        ConfigureProgramWebFileInfo(info);
         WebFileInfoTestAccess::ReadInfoPage(info, QByteArray(R"(<META HTTP-EQUIV="url" CONTENT=")") + url + "\">");
         EXPECT_EQ(info.DownloadFileName(), name);
     }
@@ -251,7 +238,7 @@ TEST(WebFileInfo, DownloadFileNameIsTheLastPartOfTheAddress) {
 
 TEST(WebFileInfo, DateThatDoesNotConvertKeepsTheOtherItems) {
     TWebFileInfo info;
-    UseProgramTags(info);
+    ConfigureProgramWebFileInfo(info);
     WebFileInfoTestAccess::ReadInfoPage(info, R"(<META HTTP-EQUIV="url" CONTENT="http://h.example/old.exe">)");
     ASSERT_EQ(info.DownloadFileName(), "old.exe");
 
@@ -267,7 +254,7 @@ TEST(WebFileInfo, DateThatDoesNotConvertKeepsTheOtherItems) {
 
 TEST(WebFileInfo, DateFormatNoneLeavesTheDateAtZero) {
     TWebFileInfo info;
-    UseProgramTags(info);
+    ConfigureProgramWebFileInfo(info);
     info.SetDateFormat(wfidNone);
     info.ParseInfoPage({R"(<META HTTP-EQUIV="date" CONTENT="not a date">)"});
     EXPECT_EQ(info.ProductDateStr(), "not a date");
@@ -276,7 +263,7 @@ TEST(WebFileInfo, DateFormatNoneLeavesTheDateAtZero) {
 
 TEST(WebFileInfo, IsNewVersionUsesTheChosenFormat) {
     TWebFileInfo info;
-    UseProgramTags(info);
+    ConfigureProgramWebFileInfo(info);
     info.SetCurrentVersion("1.5.00");
     info.ParseInfoPage({R"(<META HTTP-EQUIV="version" CONTENT="1.10">)"});
     EXPECT_TRUE(info.IsNewVersion());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Application.h"
+#include "DialogWatchdog.h"
 #include "LoopbackHttpServer.h"
 #include "MessageBox.h"
 #include "SaveFileDialog.h"
@@ -63,14 +64,6 @@ protected:
         Application::instance().setOnException(
             {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); }, &otherErrors});
 
-        // Ends any wait that outlives its test, so that a fault fails the test instead of hanging it.
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            watchdogFired = true;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-                    dialog->done(QDialog::Rejected);
-        });
         watchdog.start(30000);
     }
 
@@ -78,7 +71,7 @@ protected:
         watchdog.stop();
         Application::instance().setOnException({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(watchdogFired) << "a wait did not end by itself";
+        EXPECT_FALSE(watchdog.fired()) << "a wait did not end by itself";
     }
 
     // The product information page: a newer version, the update on this server, and optionally
@@ -145,8 +138,7 @@ protected:
     }};
 
     std::vector<std::string> otherErrors;  // what reaches the application's handler
-    QTimer watchdog;
-    bool watchdogFired = false;
+    test::DialogWatchdog watchdog;  // ends a wait that outlives its test
 };
 
 }  // namespace tenvara::test
