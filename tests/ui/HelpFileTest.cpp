@@ -1,7 +1,12 @@
 // Topic titles and keywords of the help file as the contents and the index show them.
 #include <gtest/gtest.h>
 
+#include "Comparison.h"
 #include "HelpFile.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace tenvara::test {
 namespace {
@@ -28,6 +33,81 @@ TEST(HelpFileText, TheShippedFileHasNoReferenceInItsContentsOrIndex) {
         EXPECT_FALSE(entry.contains("&amp;") || entry.contains("&lt;")) << entry.toStdString();
     ASSERT_NE(file.topic(10310), nullptr);
     EXPECT_EQ(file.topic(10310)->title, "Your Monthly Payment (P&I)");
+}
+
+// An amount of the help's text, "135,000.00", as a number.
+double amountInHelp(const QString& text) {
+    bool ok = false;
+    const double value = QString(text).remove(',').toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+// The worked example must be what the program computes for the figures it names, shown to the cent.
+TEST(HelpFileText, TheWorkedExampleIsWhatTheEngineComputes) {
+    HelpFile file;
+    ASSERT_TRUE(file.load(TENVARA_HELP_FILE));
+    const HelpTopic* example = file.topic(10420);
+    ASSERT_NE(example, nullptr);
+    for (const char* figures : {"rent 750.00 a month rising 2% a year", "a home of 150,000.00 with 10% down",
+                                "a 30-year loan at 7.5%", "selling after 10 years", "the home gaining 2% a year",
+                                "property tax of 1%", "a tax bracket of 25%"})
+        EXPECT_TRUE(example->html.contains(figures)) << figures;
+
+    const ComparisonResults r = ComputeComparison(DefaultInputs());
+    const struct {
+        const char* label;
+        double value;
+    } rows[] = {
+        {"Amount Borrowed", r.AmountBorrowed},
+        {"Your Monthly Payment (P&amp;I)", r.MonthlyPayment},
+        {"Total Expenditures if BUYING", r.TotalExpendituresBUYING},
+        {"Remaining Mortgage Balance", r.RemainingBalance},
+        {"Appreciated Home Value", r.AppreciatedValue},
+        {"Total Equity", r.TotalEquity},
+        {"Savings", r.TaxSavings},
+        {"Average Effective Monthly Cost", r.AveragePaymentBuy},
+        {"Total Effective Cost if BUYING", r.TotalPaidBuy},
+        {"Average Monthly Rent Payment", r.AveragePaymentRent},
+        {"Total Cost if RENTING", r.TotalPaidRent},
+        {"Total Saved by BUYING", r.TotalSavings},
+    };
+    ASSERT_EQ(r.Verdict, Verdict::BuyingSaves);
+    for (const auto& row : rows) {
+        const QRegularExpression cell(QString("<td>%1</td><td align=\"right\">([0-9,.]+)</td>")
+                                          .arg(QRegularExpression::escape(row.label)));
+        const QRegularExpressionMatch match = cell.match(example->html);
+        ASSERT_TRUE(match.hasMatch()) << row.label;
+        EXPECT_NEAR(amountInHelp(match.captured(1)), row.value, 0.005) << row.label;
+    }
+
+    const QRegularExpression sentence(
+        "Over (\\d+) years, buying this home costs ([0-9,.]+) in effect against ([0-9,.]+) of rent, "
+        "so buying\\s+saves ([0-9,.]+)\\.");
+    const QRegularExpressionMatch said = sentence.match(example->html);
+    ASSERT_TRUE(said.hasMatch());
+    EXPECT_EQ(said.captured(1).toInt(), r.ComparisonYears);
+    EXPECT_NEAR(amountInHelp(said.captured(2)), r.TotalPaidBuy, 0.005);
+    EXPECT_NEAR(amountInHelp(said.captured(3)), r.TotalPaidRent, 0.005);
+    EXPECT_NEAR(amountInHelp(said.captured(4)), r.TotalSavings, 0.005);
+}
+
+// The interest-rate topic's figures for a loan without interest.
+TEST(HelpFileText, TheInterestFreePaymentIsWhatTheEngineComputes) {
+    HelpFile file;
+    ASSERT_TRUE(file.load(TENVARA_HELP_FILE));
+    const HelpTopic* topic = file.topic(10160);
+    ASSERT_NE(topic, nullptr);
+    const QRegularExpressionMatch said =
+        QRegularExpression("\\(([0-9,.]+) over (\\d+) years gives ([0-9,.]+) a month\\)").match(topic->html);
+    ASSERT_TRUE(said.hasMatch());
+
+    ComparisonInputs inputs = DefaultInputs();
+    inputs.InterestRate = 0;
+    inputs.TermInYears = said.captured(2).toInt();
+    const double borrowed = ComputeAmountBorrowed(inputs);
+    EXPECT_NEAR(amountInHelp(said.captured(1)), borrowed, 0.005);
+    EXPECT_NEAR(amountInHelp(said.captured(3)), ComputeMonthlyPayment(inputs, borrowed), 0.005);
 }
 
 }  // namespace
