@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     tenvara::GuiApplication app(argc, argv);
     tenvara::Application::instance().setTitle(tenvara::config::ProductName);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(tenvara::config::AppId);
 
     auto* window = new TfrmMain;
     int result = 0;

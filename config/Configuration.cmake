@@ -11,6 +11,9 @@ set(TENVARA_PALLENDOR_SITE_HOST "www.pallendor.example" CACHE STRING "Host of th
 set(TENVARA_PALLENDOR_SITE_NAME "Pallendor.example" CACHE STRING "Name of the second partner site")
 set(TENVARA_COPYRIGHT_NOTICE "Copyright (c) 2004 Brackenfold Software, LLC. All rights reserved." CACHE STRING "Copyright notice of the About dialog")
 set(TENVARA_MAKER_CODE_SIGNER "Brackenfold Software, LLC" CACHE STRING "Common name of the certificate that signs updates")
+set(TENVARA_MAKER_NAME "Brackenfold Software" CACHE STRING "The maker's name as packages and software centres show it")
+set(TENVARA_APP_ID "example.brackenfold.tenvara" CACHE STRING
+    "Reverse-domain id of the desktop entry, the icon and the metainfo")
 set(TENVARA_TRUSTED_ROOT_FILE "${CMAKE_CURRENT_SOURCE_DIR}/config/trusted-root.pem" CACHE FILEPATH
     "PEM certificate of the root that update signatures must chain to")
 

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libssl-dev libgtest-dev libbenchmark-dev
-          fonts-liberation2 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick)
+          fonts-liberation2 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
+          qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "HintTracker.h"
+#include "InstallLayout.h"
 #include "MessageBox.h"
 #include "OverTheYearsPage.h"
 #include "Pictures.h"
@@ -167,7 +168,7 @@ void TfrmMain::FormCreate(QObject* sender) {
     Application::connectHandler(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
     Application::connectHandler(&app, &Application::hintChanged, this, [this, &app] { AppOnHint(&app); });
     tenvara::HintTracker::install();
-    app.setHelpFile(ProgramFolder + "freetnv.hlp");
+    app.setHelpFile(tenvara::locateHelpFile(ProgramFolder));
     app.setHintPause(400);
     app.setHintHidePause(8000);
 
