@@ -47,7 +47,8 @@ QString SettingsLocation::folderFor(const QString& programFolder) {
     Facts facts;
     facts.fileExists = besideProgram.isFile();
     facts.fileWritable = facts.fileExists && besideProgram.isWritable();
-    facts.programFolderWritable = QFileInfo(programFolder).isWritable();
+    const QFileInfo programFolderInfo(programFolder);
+    facts.programFolderWritable = programFolderInfo.isDir() && programFolderInfo.isWritable();
     if (choose(facts) == Place::ProgramFolder) return withSeparator(programFolder);
 
     const QString folder = userFolder();
