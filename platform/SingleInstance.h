@@ -1,6 +1,7 @@
-// Keeps one running copy per user. The first copy listens on a local socket named after the
-// application title and the user; a later copy connects, asks the first to come forward and
-// learns that it must end.
+// Keeps one running copy per user and display. The first copy listens on a local socket in the
+// user's runtime folder, named after the application title and the display; a later copy
+// connects, asks the first to come forward and learns that it must end. A copy that cannot
+// make the socket at all runs without the guard rather than not at all.
 #pragma once
 
 #include <QObject>
@@ -20,12 +21,22 @@ public:
     explicit SingleInstance(const QString& title, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    bool isFirst() const { return server_ != nullptr; }
+    // False only when another copy answered and was asked to come forward.
+    bool isFirst() const { return !secondCopy_; }
+    // Whether this copy holds the lock (a first copy without it runs unguarded).
+    bool holdsLock() const { return server_ != nullptr; }
 
     // The window the first copy brings forward (restore, raise, activate) on request.
     void setWindow(QWidget* window) { window_ = window; }
 
+    // The socket's full path: the runtime folder, then the title and the display. Empty when
+    // there is no runtime folder.
     static QString serverName(const QString& title);
+
+    // $XDG_RUNTIME_DIR when it is the user's own private folder; otherwise a private folder
+    // "tenvara-<user id>" in the temporary folder or in /tmp, made if need be. Empty when
+    // none of them will do.
+    static QString runtimeFolder();
 
 signals:
     // A later copy has asked this one to come forward (after the window, if set, has been).
@@ -38,6 +49,7 @@ private:
 
     QString name_;
     QLocalServer* server_ = nullptr;
+    bool secondCopy_ = false;
     QPointer<QWidget> window_;
 };
 

@@ -38,6 +38,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // Unbuffered, so a full disk shows in write() itself: with a buffer, the failure happens
     // inside commit(), which then renames the shortened file over the good one.
     QSaveFile out(fileName_);
+    // A folder that cannot take the temporary file (a read-only folder holding a writable
+    // file) still gets its values: the file is then written in place.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
     if (out.write(next) != next.size() || !out.flush()) {
         out.cancelWriting();

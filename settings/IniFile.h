@@ -1,7 +1,8 @@
 // An INI file on disk. Every call opens the file, does its work and closes it again, so the
 // file is never held open between calls. Each write replaces the whole file atomically:
 // the new text goes to a temporary file beside it, which is flushed and renamed over the old
-// one, so a crash leaves either the old or the new file.
+// one, so a crash leaves either the old or the new file. Where the folder cannot take the
+// temporary file but the file itself is writable, the file is written in place.
 #pragma once
 
 #include "Exceptions.h"

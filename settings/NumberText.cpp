@@ -23,6 +23,14 @@ int hexDigitValue(QChar c) {
     return -1;
 }
 
+// The length of the separator that starts at position i, or 0 when none does.
+qsizetype separatorAt(const QString& text, qsizetype i, const QStringList& separators) {
+    for (const QString& separator : separators) {
+        if (!separator.isEmpty() && QStringView(text).sliced(i).startsWith(separator)) return separator.size();
+    }
+    return 0;
+}
+
 }  // namespace
 
 QString formatDecimal(double value, const QLocale& locale) {
@@ -64,8 +72,10 @@ QString formatDecimal(double value, const QLocale& locale) {
     return text;
 }
 
-std::optional<double> parseDecimal(const QString& text, const QLocale& locale) {
-    const QString separator = locale.decimalPoint();
+namespace {
+
+// The strict reader, with any one of the given texts as the decimal separator.
+std::optional<double> parseWithSeparators(const QString& text, const QStringList& separators) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     std::string plain;  // the same number in the form std::from_chars reads
@@ -78,10 +88,10 @@ std::optional<double> parseDecimal(const QString& text, const QLocale& locale) {
         if (isAsciiDigit(text[i])) {
             plain += char(text[i++].unicode());
             ++mantissaDigits;
-        } else if (!seenSeparator && !separator.isEmpty() && QStringView(text).sliced(i).startsWith(separator)) {
+        } else if (const qsizetype length = seenSeparator ? 0 : separatorAt(text, i, separators)) {
             plain += '.';
             seenSeparator = true;
-            i += separator.size();
+            i += length;
         } else {
             break;
         }
@@ -108,9 +118,23 @@ std::optional<double> parseDecimal(const QString& text, const QLocale& locale) {
     return negative ? -value : value;
 }
 
+}  // namespace
+
+std::optional<double> parseDecimal(const QString& text, const QLocale& locale) {
+    return parseWithSeparators(text, {locale.decimalPoint()});
+}
+
+std::optional<double> parseStoredDecimal(const QString& text, const QLocale& locale) {
+    return parseWithSeparators(text, {locale.decimalPoint(), QStringLiteral("."), QStringLiteral(",")});
+}
+
+QString invalidDecimalMessage(const QString& text) {
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
 double decimalFromText(const QString& text, const QLocale& locale) {
     if (const std::optional<double> value = parseDecimal(text, locale)) return *value;
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+    throw EConvertError(invalidDecimalMessage(text).toStdString());
 }
 
 QString formatWholeNumber(qint32 value) { return QString::number(value); }

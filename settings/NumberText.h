@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,14 @@ QString formatDecimal(double value, const QLocale& locale = QLocale());
 // (E or e, optional sign, digits). Anything else, an empty text or a number beyond the range
 // of a double gives nothing.
 std::optional<double> parseDecimal(const QString& text, const QLocale& locale = QLocale());
+
+// As parseDecimal, but "." and "," are taken as the decimal separator too, whatever the
+// locale's: a file written under another locale still reads. Neither is ever a thousands
+// separator here, since no stored number holds one.
+std::optional<double> parseStoredDecimal(const QString& text, const QLocale& locale = QLocale());
+
+// "'<text>' is not a valid floating point value"
+QString invalidDecimalMessage(const QString& text);
 
 // parseDecimal, or EConvertError "'<text>' is not a valid floating point value".
 double decimalFromText(const QString& text, const QLocale& locale = QLocale());

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QStringList>
 
 namespace tenvara {
 
@@ -15,6 +16,16 @@ const QString generalValues = QStringLiteral("GeneralValues");
 
 }  // namespace
 
+QString problemsMessage(const std::vector<KeyProblem>& problems) {
+    if (problems.size() == 1) return problems.front().message;
+    QStringList lines;
+    for (const KeyProblem& problem : problems) lines << problem.key + QStringLiteral(": ") + problem.message + u'.';
+    return lines.join(u'\n');
+}
+
+ESavedValuesError::ESavedValuesError(std::vector<KeyProblem> problems)
+    : EConvertError(problemsMessage(problems).toStdString()), problems_(std::move(problems)) {}
+
 QString settingsFilePath(const QString& programFolder) {
     return QDir(programFolder).filePath(QString::fromLatin1(settingsFileName));
 }
@@ -24,10 +35,14 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
     const QLocale locale;
 
     // The defaults are values: a default text written with '.' would not convert where the
-    // decimal separator is ','.
+    // decimal separator is ','. A key that does not convert costs only its own value.
+    std::vector<KeyProblem> problems;
     const auto decimal = [&](const QString& key, double fallback) {
         const std::optional<QString> text = ini.value(lastValues, key);
-        return text ? decimalFromText(*text, locale) : fallback;
+        if (!text) return fallback;
+        if (const std::optional<double> value = parseStoredDecimal(*text, locale)) return *value;
+        problems.push_back({key, invalidDecimalMessage(*text)});
+        return fallback;
     };
     const auto whole = [&](const QString& key, qint32 fallback) {
         return wholeNumberFromText(ini.readString(lastValues, key, QString()), fallback);
@@ -44,6 +59,7 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
     values.PropertyTaxRate = decimal(QStringLiteral("PropertyTaxRate"), 1.0);
     values.IncomeTaxRate = ini.readString(lastValues, QStringLiteral("IncomeTaxRate"), QStringLiteral("25"));
     values.Run = flagFromText(ini.readString(generalValues, QStringLiteral("Run"), QString()), false);
+    if (!problems.empty()) throw ESavedValuesError(std::move(problems));
 }
 
 void SaveValuesAtExit(const QString& programFolder, const SavedValues& values, const QString& taxBracketText) {

@@ -2,7 +2,11 @@
 // "FreeTNV.ini" in the program's folder that carries them from one run to the next.
 #pragma once
 
+#include "Exceptions.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace tenvara {
 
@@ -27,10 +31,30 @@ inline constexpr char settingsFileName[] = "FreeTNV.ini";
 // The settings file in the given folder.
 QString settingsFilePath(const QString& programFolder);
 
+// A stored value that cannot be used; its field took the key's default.
+struct KeyProblem {
+    QString key;
+    QString message;  // for instance "'2.5x' is not a valid floating point value"
+};
+
+// One text for a start-up's problems: the message alone for one, otherwise a line per key
+// that names it.
+QString problemsMessage(const std::vector<KeyProblem>& problems);
+
+// Decimals in the settings file that do not convert; every other key was loaded.
+class ESavedValuesError : public EConvertError {
+public:
+    explicit ESavedValuesError(std::vector<KeyProblem> problems);
+    const std::vector<KeyProblem>& problems() const { return problems_; }
+
+private:
+    std::vector<KeyProblem> problems_;
+};
+
 // Fills the record from the settings file; missing keys give their defaults and loading never
-// creates the file. A stored decimal value that does not convert under the default locale
-// throws EConvertError; the fields read before it keep their new values, the rest stay as
-// they were.
+// creates the file. Each key loads on its own: a stored decimal that does not convert takes
+// its default, and once every key is read ESavedValuesError names them all. A decimal
+// separator "." or "," reads under any locale.
 void LoadSavedValues(const QString& programFolder, SavedValues& values);
 
 // Writes the record, with taxBracketText as IncomeTaxRate, key by key. A key that cannot be

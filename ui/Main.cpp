@@ -23,6 +23,7 @@
 #include "OverTheYearsPage.h"
 #include "Pictures.h"
 #include "ProgramWebFileInfo.h"
+#include "SettingsLocation.h"
 #include "SingleInstance.h"
 #include "TenvaraConfig.h"
 #include "WebFileInfo.h"
@@ -76,7 +77,9 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     pageOverTheYears = new OverTheYearsPage;
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
-    FormCreate(this);
+    // A second copy only brings the first forward: it loads nothing, computes nothing and so
+    // can show no box.
+    if (!secondCopy_) FormCreate(this);
 }
 
 TfrmMain::~TfrmMain() {
@@ -153,15 +156,22 @@ void TfrmMain::FormCreate(QObject* sender) {
     if (ProgramFolder.isEmpty()) ProgramFolder = QCoreApplication::applicationDirPath();
     if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
 
-    // A file that fails to load leaves the keys it did not reach at their defaults, so the page
-    // shows a usable scenario and the next save writes a valid file.
+    SettingsFolder = tenvara::SettingsLocation::folderFor(ProgramFolder);
+
+    // A value that cannot be loaded or shown takes its default, so the page shows a usable
+    // scenario and the next save writes a valid file; one box names every such key.
     SavedValues = DefaultSavedValues();
+    std::vector<tenvara::KeyProblem> problems;
     try {
-        tenvara::LoadSavedValues(ProgramFolder, SavedValues);
+        tenvara::LoadSavedValues(SettingsFolder, SavedValues);
+    } catch (const tenvara::ESavedValuesError& e) {
+        problems = e.problems();
     } catch (const std::exception& e) {
         tenvara::MessageBox::showError(QString::fromUtf8(e.what()));
     }
-    ShowSavedValues();
+    const std::vector<tenvara::KeyProblem> notShown = ShowSavedValues();
+    problems.insert(problems.end(), notShown.begin(), notShown.end());
+    if (!problems.empty()) tenvara::MessageBox::showError(tenvara::problemsMessage(problems));
 
     Application& app = Application::instance();
     app.setOnException({[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
@@ -184,8 +194,7 @@ void TfrmMain::FormCreate(QObject* sender) {
         return;
     }
 
-    // A second copy never shows a window, the help included.
-    if (!SavedValues.Run && !secondCopy_) {
+    if (!SavedValues.Run) {
         tenvara::HelpViewer::instance()->showTopic(app.helpFile(), FirstRunHelpTopic);
     }
     SavedValues.Run = true;
@@ -261,7 +270,7 @@ void TfrmMain::FormClose() {
 void TfrmMain::AppOnSessionEnd(QObject* /*sender*/) { saveSettings(); }
 
 void TfrmMain::saveSettings() {
-    tenvara::SaveValuesAtExit(ProgramFolder, SavedValues, cbTaxRate->currentText());
+    tenvara::SaveValuesAtExit(SettingsFolder, SavedValues, cbTaxRate->currentText());
 }
 
 void TfrmMain::showCentred() {

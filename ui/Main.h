@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "SavedValues.h"
 #include "widgets/PanelStatusBar.h"
@@ -55,7 +56,9 @@ public:
     void FormCreate(QObject* sender);
     void FormActivate(QObject* sender);
     void CalcTNV(QObject* sender);
-    void ShowSavedValues();
+    // Puts SavedValues into the inputs. A stored amount too large for its box takes its
+    // default, in the box and the record; the problems name those keys.
+    std::vector<tenvara::KeyProblem> ShowSavedValues();
     void btnResetClick(QObject* sender);
     void btnExitClick(QObject* sender);
     void AppOnException(QObject* sender, const std::exception& error);
@@ -98,6 +101,7 @@ public:
 
     tenvara::SavedValues SavedValues;
     QString ProgramFolder;
+    QString SettingsFolder;  // where FreeTNV.ini is loaded from and saved to
     QString ReferralSuffix;
     QString ReferralTag;
     tenvara::TWebFileInfo* WebFileInfo = nullptr;  // the update component, owned by the window

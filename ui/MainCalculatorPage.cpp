@@ -7,6 +7,8 @@
 
 #include "Main.h"
 #include "Comparison.h"
+#include "Exceptions.h"
+#include "NumberText.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -161,10 +163,23 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TfrmMain::ShowSavedValues() {
-    edtCurrentRent->setValue(SavedValues.CurrentRent);
+std::vector<tenvara::KeyProblem> TfrmMain::ShowSavedValues() {
+    // A money box cannot show 2^63 cents or more; such a value would stop every start.
+    std::vector<tenvara::KeyProblem> problems;
+    const tenvara::SavedValues defaults = DefaultSavedValues();
+    const auto money = [&](TNumEdit* box, double tenvara::SavedValues::*field, const QString& key) {
+        try {
+            box->setValue(SavedValues.*field);
+        } catch (const tenvara::EMathError&) {
+            problems.push_back({key, QString("'%1' is too large an amount to be shown")
+                                         .arg(tenvara::formatDecimal(SavedValues.*field))});
+            SavedValues.*field = defaults.*field;
+            box->setValue(SavedValues.*field);
+        }
+    };
+    money(edtCurrentRent, &tenvara::SavedValues::CurrentRent, "CurrentRent");
     edtAnnualRentIncreasePercent->setValue(SavedValues.AnnualRentIncrease);
-    edtPurchasePrice->setValue(SavedValues.PurchasePrice);
+    money(edtPurchasePrice, &tenvara::SavedValues::PurchasePrice, "PurchasePrice");
     edtDownpaymentPercent->setValue(SavedValues.DownPaymentPercentage);
     edtTermYears->setValue(SavedValues.TermInYears);
     edtInterestRate->setValue(SavedValues.InterestRate);
@@ -173,6 +188,7 @@ void TfrmMain::ShowSavedValues() {
     edtPropertyTaxRate->setValue(SavedValues.PropertyTaxRate);
     const QSignalBlocker quiet(cbTaxRate);
     cbTaxRate->setEditText(SavedValues.IncomeTaxRate);
+    return problems;
 }
 
 void TfrmMain::btnResetClick(QObject* sender) {

@@ -10,9 +10,17 @@
 
 #include <memory>
 
+#include "EnvironmentGuard.h"
 #include "SingleInstance.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <unistd.h>
+
 using tenvara::SingleInstance;
+using tenvara::test::EnvironmentGuard;
 
 namespace {
 
@@ -57,7 +65,7 @@ TEST(SingleInstanceTest, NameIsFreeAgainWhenTheFirstCopyEnds) {
 TEST(SingleInstanceTest, SocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
     const QString title = uniqueTitle();
     // The file a crashed copy leaves behind under the name: nobody listens on it.
-    const QString path = QDir::tempPath() + '/' + SingleInstance::serverName(title);
+    const QString path = SingleInstance::serverName(title);
     {
         QFile leftover(path);
         ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
@@ -75,7 +83,98 @@ TEST(SingleInstanceTest, DifferentTitlesDoNotMeet) {
     EXPECT_TRUE(a.isFirst());
     EXPECT_TRUE(b.isFirst());
     EXPECT_NE(SingleInstance::serverName("Tenvara"), SingleInstance::serverName("Other"));
-    EXPECT_FALSE(SingleInstance::serverName("Ten/va ra").contains('/'));
+    EXPECT_FALSE(QFileInfo(SingleInstance::serverName("Ten/va ra")).fileName().contains(' '));
+    EXPECT_EQ(QFileInfo(SingleInstance::serverName("Ten/va ra")).path(), SingleInstance::runtimeFolder());
+}
+
+// One copy per user and display: the lock lies in the user's runtime folder and is named
+// after the display, whatever its screen number.
+TEST(SingleInstanceTest, OneCopyPerDisplayInTheUsersRuntimeFolder) {
+    QTemporaryDir runtime;  // made for its owner alone, as a session's runtime folder is
+    ASSERT_TRUE(runtime.isValid());
+    EnvironmentGuard runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    EnvironmentGuard wayland("WAYLAND_DISPLAY", std::nullopt);
+    const QString title = uniqueTitle();
+
+    EnvironmentGuard display("DISPLAY", ":7");
+    EXPECT_TRUE(SingleInstance::serverName(title).startsWith(runtime.path() + '/'));
+    SingleInstance onSeven(title);
+    EXPECT_TRUE(onSeven.isFirst());
+    EXPECT_TRUE(onSeven.holdsLock());
+
+    qputenv("DISPLAY", ":8");
+    SingleInstance onEight(title);
+    EXPECT_TRUE(onEight.isFirst()) << "another display gets a copy of its own";
+
+    qputenv("DISPLAY", ":7.0");
+    SingleInstance againOnSeven(title);
+    EXPECT_FALSE(againOnSeven.isFirst());
+}
+
+// Where the lock goes when the session gives no usable runtime folder: a private folder of the
+// user's in the temporary folder, or in /tmp when that will not do.
+TEST(SingleInstanceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersHoldsTheLock) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString own = "tenvara-" + QString::number(::geteuid());
+    const QString openToOthers = scratch.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(openToOthers));
+    ASSERT_TRUE(QFile::setPermissions(openToOthers, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
+    // A name planted in the temporary folder that leads elsewhere.
+    const QString planted = scratch.filePath("planted");
+    ASSERT_TRUE(QDir().mkdir(planted));
+    ASSERT_TRUE(QFile::link(scratch.path(), planted + '/' + own));
+
+    const struct {
+        const char* name;
+        std::optional<QByteArray> runtime;
+        QByteArray temporary;
+        QString folder;
+    } cases[] = {
+        {"NoRuntimeFolder", std::nullopt, QFile::encodeName(scratch.path()), scratch.filePath(own)},
+        {"RuntimeFolderOpenToOthers", QFile::encodeName(openToOthers), QFile::encodeName(scratch.path()),
+         scratch.filePath(own)},
+        {"RelativeRuntimeFolder", "run", QFile::encodeName(scratch.path()), scratch.filePath(own)},
+        {"MissingTemporaryFolder", std::nullopt, QFile::encodeName(scratch.filePath("gone")), "/tmp/" + own},
+        {"LinkInTheTemporaryFolder", std::nullopt, QFile::encodeName(planted), "/tmp/" + own},
+    };
+    for (const auto& c : cases) {
+        EnvironmentGuard runtimeDir("XDG_RUNTIME_DIR", c.runtime);
+        EnvironmentGuard temporary("TMPDIR", c.temporary);
+        EXPECT_EQ(SingleInstance::runtimeFolder(), c.folder) << c.name;
+        const QFileInfo folder(c.folder);
+        EXPECT_TRUE(folder.isDir() && !folder.isSymLink() && folder.ownerId() == ::geteuid()) << c.name;
+        const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
+        EXPECT_EQ(folder.permissions() & ownerGroupOther,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            << c.name;
+
+        const QString title = uniqueTitle();
+        SingleInstance first(title);
+        EXPECT_TRUE(first.isFirst() && first.holdsLock()) << c.name;
+        SingleInstance second(title);
+        EXPECT_FALSE(second.isFirst()) << c.name;
+    }
+}
+
+// A lock that cannot be made at all (here: a socket path longer than the system allows) must
+// not keep the program from starting.
+TEST(SingleInstanceTest, WithoutAnyLockTheProgramStillStarts) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString deep = runtime.path() + '/' + QString(120, u'x');
+    ASSERT_TRUE(QDir().mkdir(deep));
+    ASSERT_TRUE(QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EnvironmentGuard runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+
+    const QString title = uniqueTitle();
+    SingleInstance first(title);
+    EXPECT_TRUE(first.isFirst());
+    EXPECT_FALSE(first.holdsLock());
+    SingleInstance second(title);
+    EXPECT_TRUE(second.isFirst());
 }
 
 // Run by the test below in a second process of this program.

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "OrdinaryUser.h"
 #include "TestFiles.h"
 
 #include <QRandomGenerator>
@@ -186,6 +187,41 @@ TEST_F(IniFileTest, UnwritablePlacesGiveTheErrorAndChangeNothing) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
     EXPECT_EQ(readBytes(dir.filePath("plain")), "keep");
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{"inTheWay.ini", "plain"}));
+}
+
+// A folder the user cannot write, holding a file the user can: the temporary file cannot be
+// made there, so the key is written in place, and a write that fails there is still reported.
+TEST_F(IniFileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const QString folder = dir.filePath("program");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("program"));
+    const QString file = folder + "/test.ini";
+    writeBytes(file, "; mine\n[S]\nA=1\n");
+    ASSERT_TRUE(giveToOrdinaryUser(file));
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), open));  // the ordinary user may pass through
+    ASSERT_TRUE(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
+
+    const std::string outcome = runAsOrdinaryUser([&]() -> std::string {
+        IniFile ini(file);
+        try {
+            ini.writeString("S", "A", "2");
+            ini.writeString("T", "B", "3");
+        } catch (const IniWriteError& error) {
+            return error.what();
+        }
+        if (readBytes(file) != "; mine\n[S]\nA=2\n\n[T]\nB=3\n") return "the file holds " + readBytes(file).toStdString();
+        FileSizeLimit full(4);
+        try {
+            ini.writeString("S", "A", "22");
+        } catch (const IniWriteError& error) {
+            return error.what() == "Unable to write to " + file.toStdString() ? "" : error.what();
+        }
+        return "a write beyond the room on the disk was not reported";
+    });
+    QFile::setPermissions(folder, open);
+    EXPECT_EQ(outcome, "");
+    EXPECT_EQ(folderEntries(folder), QStringList{"test.ini"});
 }
 
 }  // namespace

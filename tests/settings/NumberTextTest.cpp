@@ -77,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"1e400", no, no}, ParseCase{"-1e400", no, no}, ParseCase{"1e-400", no, no},
                     ParseCase{"\xd9\xa1", no, no} /* an Arabic-Indic digit */, ParseCase{"7.5\n", no, no}));
 
+// A stored number takes "." or "," as its decimal separator under either locale: the program
+// writes no thousands separator, so a lone comma can only be a decimal one.
+TEST(ParseStoredDecimal, EitherSeparatorButOnlyOne) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {{"7.5", 7.5},        {"7,5", 7.5},         {"-2,25", -2.25},   {"1,5E20", 1.5e20},
+                 {"1.5E20", 1.5e20},  {",5", 0.5},          {"5.", 5},          {"150,000", 150},
+                 {"750", 750},        {"1,000.5", no},      {"1.000,5", no},    {"1,2,3", no},
+                 {"1.2.3", no},       {"", no},             {".", no},          {"7,5%", no}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseStoredDecimal(QString::fromUtf8(c.text), enUS), c.value) << c.text;
+        EXPECT_EQ(parseStoredDecimal(QString::fromUtf8(c.text), deDE), c.value) << c.text;
+    }
+}
+
 TEST(DecimalFromText, ThrowsTheConversionErrorWithTheText) {
     for (const char* text : {"abc", "", "7,5"}) {
         try {

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tenvara;
@@ -135,36 +133,78 @@ TEST_F(SavedValuesTest, CommaSeparatorInBothDirections) {
     EXPECT_EQ(load().CurrentRent, 1234.5);
 }
 
-// A stored decimal that does not convert stops loading: the fields before it hold their new
-// values, the later ones keep the initial state.
-TEST_F(SavedValuesTest, DecimalThatDoesNotConvertStopsLoading) {
+// A file written under one decimal separator loads in full under the other, and the next
+// save writes the user's own separator.
+TEST_F(SavedValuesTest, FileWrittenUnderTheOtherSeparatorLoadsInFull) {
+    const SavedValues figures{.CurrentRent = 950.5, .AnnualRentIncrease = 3.25, .PurchasePrice = 1.5e20,
+                              .DownPaymentPercentage = 12.5, .TermInYears = 25, .InterestRate = 6.125,
+                              .YearsUntilSell = 12, .HomeAppreciationPercentage = 3.5, .PropertyTaxRate = 1.25,
+                              .IncomeTaxRate = "28", .Run = true};
+    const struct {
+        const char* writer;
+        const char* reader;
+        const char* rewritten;
+    } cases[] = {{"en_US", "de_DE", "InterestRate=6,125"}, {"de_DE", "en_US", "InterestRate=6.125"}};
+    for (const auto& c : cases) {
+        QFile::remove(file());
+        {
+            LocaleGuard locale(c.writer);
+            SaveValuesAtExit(folder(), figures, figures.IncomeTaxRate);
+        }
+        LocaleGuard locale(c.reader);
+        SavedValues values;
+        EXPECT_EQ(loadExpectingError(values), "") << c.reader;
+        EXPECT_EQ(values, figures) << c.reader;
+        SaveValuesAtExit(folder(), values, values.IncomeTaxRate);
+        EXPECT_TRUE(readBytes(file()).contains(QByteArray("\n") + c.rewritten + "\n")) << readBytes(file()).data();
+    }
+}
+
+// Each key loads on its own: a decimal that does not convert takes its default, every other
+// key keeps its stored value (Run included), and one error names every key that failed.
+TEST_F(SavedValuesTest, DecimalThatDoesNotConvertCostsOnlyItsOwnValue) {
     struct Case {
         const char* name;
-        const char* locale;
         QByteArray file;
         const char* message;
+        QStringList keys;
         SavedValues after;
     };
+    SavedValues stored = defaults;
+    stored.TermInYears = 20;
+    stored.YearsUntilSell = 12;
+    stored.HomeAppreciationPercentage = 3.5;
+    stored.IncomeTaxRate = "28";
+    stored.Run = true;
+    const QByteArray others = "TermInYears=20\nYearsUntilSell=12\nHomeAppreciationPercentage=3.5\n"
+                              "IncomeTaxRate=28\n[GeneralValues]\nRun=1\n";
     const Case cases[] = {
-        {"EmptyValueIsNotTheDefault", "en_US", "[LastValues]\nCurrentRent=\n", "'' is not a valid floating point value",
-         SavedValues{}},
-        {"PointFileUnderComma", "de_DE", "[LastValues]\nCurrentRent=750\nAnnualRentIncrease=2.5\n",
-         "'2.5' is not a valid floating point value", SavedValues{.CurrentRent = 750}},
-        {"LettersInInterestRate", "en_US",
-         "[LastValues]\nCurrentRent=800\nTermInYears=20\nInterestRate=six\nYearsUntilSell=5\n"
-         "[GeneralValues]\nRun=1\n",
-         "'six' is not a valid floating point value",
-         SavedValues{.CurrentRent = 800, .AnnualRentIncrease = 2, .PurchasePrice = 150000, .DownPaymentPercentage = 10,
-                     .TermInYears = 20}},
-        {"ThousandsSeparator", "en_US", "[LastValues]\nPurchasePrice=150,000\n",
-         "'150,000' is not a valid floating point value",
-         SavedValues{.CurrentRent = 750, .AnnualRentIncrease = 2}},
+        {"EmptyValueIsNotTheDefault", "[LastValues]\nCurrentRent=\n" + others,
+         "'' is not a valid floating point value", {"CurrentRent"}, stored},
+        {"LettersInTheLastDecimal", "[LastValues]\n" + others + "[LastValues]\nPropertyTaxRate=one\n",
+         "'one' is not a valid floating point value", {"PropertyTaxRate"}, stored},
+        {"SeveralKeys", "[LastValues]\nCurrentRent=lots\nPurchasePrice=1.000,5\nInterestRate=6\n" + others,
+         "CurrentRent: 'lots' is not a valid floating point value.\n"
+         "PurchasePrice: '1.000,5' is not a valid floating point value.",
+         {"CurrentRent", "PurchasePrice"}, [&] {
+             SavedValues v = stored;
+             v.InterestRate = 6;
+             return v;
+         }()},
     };
+    LocaleGuard locale("en_US");
     for (const Case& c : cases) {
-        LocaleGuard locale(c.locale);
         writeBytes(file(), c.file);
         SavedValues values;
-        EXPECT_EQ(loadExpectingError(values), c.message) << c.name;
+        try {
+            LoadSavedValues(folder(), values);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ESavedValuesError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+            QStringList keys;
+            for (const KeyProblem& problem : error.problems()) keys << problem.key;
+            EXPECT_EQ(keys, c.keys) << c.name;
+        }
         EXPECT_EQ(values, c.after) << c.name;
     }
 }
@@ -273,29 +313,8 @@ TEST_F(SavedValuesTest, UnwritableSettingsFileStopsSaving) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-// The disk refuses to let the file grow past a size (RLIMIT_FSIZE holds for root too): the
-// keys written before the failing one keep their new values, the later ones their old ones.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
+// The disk refuses to let the file grow past a size: the keys written before the failing one
+// keep their new values, the later ones their old ones.
 TEST_F(SavedValuesTest, FullDiskMidwayKeepsTheKeysWrittenBeforeIt) {
     LocaleGuard locale("en_US");
     const SavedValues old{.CurrentRent = 1, .AnnualRentIncrease = 1, .PurchasePrice = 1, .DownPaymentPercentage = 1,

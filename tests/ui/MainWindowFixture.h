@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "EnvironmentGuard.h"
 #include "HelpViewer.h"
 #include "LocaleGuard.h"
 #include "Main.h"
@@ -76,6 +77,8 @@ protected:
 
     LocaleGuard locale_{"en_US"};
     QTemporaryDir dir_;
+    // Never the tester's own settings, should a test's program folder not take the file.
+    EnvironmentGuard configHome_{"XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config"))};
     std::vector<MessageBoxRequest> boxes_;
     MessageBox::ScopedAnswerer answerer_{[this](const MessageBoxRequest& box) {
         boxes_.push_back(box);

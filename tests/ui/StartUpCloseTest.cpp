@@ -25,6 +25,7 @@ TEST_F(StartUpTest, WithoutAFileShowsTheDefaultsAndOpensTheWelcomeHelp) {
     EXPECT_EQ(w.windowTitle(), "Tenvara, 1.5.00");
     EXPECT_EQ(w.ReferralTag, "?ref=tnv1500Free");
     EXPECT_EQ(w.ProgramFolder, folder());
+    EXPECT_EQ(w.SettingsFolder, folder()) << "a writable program folder keeps the settings";
     EXPECT_EQ(w.edtCurrentRent->text(), "$750.00");
     EXPECT_EQ(w.edtPurchasePrice->text(), "$150,000.00");
     EXPECT_EQ(w.edtInterestRate->text(), "7.500");
@@ -65,9 +66,9 @@ TEST_F(StartUpTest, WithAFileShowsItsValuesWithFreshResultsAndNoHelp) {
     EXPECT_DOUBLE_EQ(w.SavedValues.InterestRate, 7.123);
 }
 
-// A file that fails to load: the standard error box, then the keys not reached take their
-// defaults and start-up goes on in full.
-TEST_F(StartUpTest, AFileThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
+// A key that fails to load: the standard error box, then that key takes its default, every
+// other key keeps its stored value and start-up goes on in full.
+TEST_F(StartUpTest, AKeyThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
     copyHelpFile();
     writeIni("[LastValues]\nCurrentRent=800\nPurchasePrice=lots\nTermInYears=15\n");
     TfrmMain& w = start();
@@ -78,9 +79,9 @@ TEST_F(StartUpTest, AFileThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
     EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
-    EXPECT_EQ(w.edtCurrentRent->value(), 800.0L) << "read before the failure";
-    EXPECT_EQ(w.edtPurchasePrice->value(), 150000.0L);
-    EXPECT_EQ(w.edtTermYears->text(), "30") << "not reached: its default";
+    EXPECT_EQ(w.edtCurrentRent->value(), 800.0L);
+    EXPECT_EQ(w.edtPurchasePrice->value(), 150000.0L) << "its default";
+    EXPECT_EQ(w.edtTermYears->text(), "15") << "read after the failure";
     EXPECT_EQ(w.edtAmountBorrowed->value(), 135000.0L) << "the first comparison ran";
     EXPECT_EQ(Application::instance().onException().owner, &w);
     ASSERT_NE(HelpViewer::existing(), nullptr) << "the first-run help still opens";
@@ -93,7 +94,73 @@ TEST_F(StartUpTest, AFileThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
     SavedValues reread = TfrmMain::DefaultSavedValues();
     EXPECT_NO_THROW(LoadSavedValues(folder(), reread));
     EXPECT_EQ(reread.CurrentRent, 800);
+    EXPECT_EQ(reread.TermInYears, 15);
     EXPECT_TRUE(reread.Run);
+}
+
+// A file written under "." opened under ",": every figure and the first-run flag are kept, and
+// the close writes them back in the user's own form.
+TEST_F(StartUpTest, AFileFromAnotherDecimalSeparatorKeepsEveryFigure) {
+    copyHelpFile();
+    LocaleGuard german("de_DE");
+    writeIni("[LastValues]\nCurrentRent=950.5\nAnnualRentIncrease=2.5\nYearsUntilSell=12\n"
+             "HomeAppreciationPercentage=3.5\nIncomeTaxRate=28\n[GeneralValues]\nRun=1\n");
+    TfrmMain& w = start();
+    EXPECT_TRUE(boxes_.empty()) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(HelpViewer::existing(), nullptr);
+    EXPECT_EQ(w.edtAnnualRentIncreasePercent->text(), "2,500");
+    EXPECT_EQ(w.edtYearsUntilSell->text(), "12");
+    EXPECT_EQ(w.edtAppreciationRate->text(), "3,500");
+    EXPECT_EQ(w.cbTaxRate->currentText(), "28");
+    w.show();
+    w.close();
+    for (const char* line : {"CurrentRent=950,5\n", "AnnualRentIncrease=2,5\n", "YearsUntilSell=12\n",
+                             "HomeAppreciationPercentage=3,5\n", "IncomeTaxRate=28\n"})
+        EXPECT_TRUE(readIni().contains(line)) << line << " missing in:\n" << readIni().toStdString();
+}
+
+// Amounts a money box cannot show (2^63 cents or more) and decimals that do not convert: one
+// box names every such key, each takes its default, the window opens and the next close
+// writes a file that loads without a box.
+TEST_F(StartUpTest, ValuesThatCannotBeLoadedOrShownGiveOneBoxAndTheirDefaults) {
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString message;
+        long double currentRent;
+        long double purchasePrice;
+    } cases[] = {
+        {"LargeRent", "CurrentRent=1E17\n", "'1E17' is too large an amount to be shown.", 750, 150000},
+        {"LargePrice", "PurchasePrice=1.5E20\n", "'1.5E20' is too large an amount to be shown.", 750, 150000},
+        {"LargeNegativeRent", "CurrentRent=-1E17\nPurchasePrice=2E5\n",
+         "'-1E17' is too large an amount to be shown.", 750, 200000},
+        {"EveryKindAtOnce", "CurrentRent=1E17\nPurchasePrice=1.5E20\nInterestRate=high\nPropertyTaxRate=\n",
+         "InterestRate: 'high' is not a valid floating point value.\n"
+         "PropertyTaxRate: '' is not a valid floating point value.\n"
+         "CurrentRent: '1E17' is too large an amount to be shown.\n"
+         "PurchasePrice: '1.5E20' is too large an amount to be shown.",
+         750, 150000},
+    };
+    for (const auto& c : cases) {
+        writeIni("[LastValues]\n" + c.file + "YearsUntilSell=12\n[GeneralValues]\nRun=1\n");
+        boxes_.clear();
+        TfrmMain& w = start();
+        ASSERT_EQ(boxes_.size(), 1u) << c.name << ": " << boxTexts().join('|').toStdString();
+        EXPECT_EQ(boxes_[0].caption, "Tenvara") << c.name;
+        EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical) << c.name;
+        EXPECT_EQ(boxes_[0].text, c.message) << c.name;
+        EXPECT_EQ(w.edtCurrentRent->value(), c.currentRent) << c.name;
+        EXPECT_EQ(w.edtPurchasePrice->value(), c.purchasePrice) << c.name;
+        EXPECT_EQ(w.edtYearsUntilSell->text(), "12") << c.name;
+
+        w.show();
+        w.close();
+        window_.reset();
+        boxes_.clear();
+        start();
+        EXPECT_TRUE(boxes_.empty()) << c.name << ": " << boxTexts().join('|').toStdString();
+        window_.reset();
+    }
 }
 
 // With "," as decimal separator the page shows and the file holds the numbers that way, and
@@ -134,13 +201,23 @@ TEST_F(StartUpTest, ASecondCopyOpensNothingAndWritesNothing) {
     TfrmMain& first = start({}, guard);
     EXPECT_FALSE(first.isSecondCopy());
 
+    // The second copy's file would give a load error and a first comparison that fails.
     QTemporaryDir otherFolder;
     ASSERT_TRUE(QFile::copy(TENVARA_HELP_FILE, otherFolder.filePath("freetnv.hlp")));
+    const QString otherIni = otherFolder.filePath("FreeTNV.ini");
+    {
+        QFile file(otherIni);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[LastValues]\nCurrentRent=1E17\nInterestRate=x\nIncomeTaxRate=25%\n");
+    }
     auto second = std::make_unique<TfrmMain>(otherFolder.path() + '/', guard);
     EXPECT_TRUE(second->isSecondCopy());
     EXPECT_EQ(HelpViewer::existing(), nullptr) << "its first-run help would open no window";
+    EXPECT_TRUE(boxes_.empty()) << boxTexts().join('|').toStdString();
     second.reset();
-    EXPECT_FALSE(QFile::exists(otherFolder.filePath("FreeTNV.ini")));
+    QFile file(otherIni);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[LastValues]\nCurrentRent=1E17\nInterestRate=x\nIncomeTaxRate=25%\n");
 }
 
 TEST_F(CloseTest, WritesTheValuesTheBracketTextAndKeepsTheComment) {
@@ -168,10 +245,12 @@ TEST_F(CloseTest, WritesTheValuesTheBracketTextAndKeepsTheComment) {
 }
 
 TEST_F(CloseTest, ASaveThatFailsIsReportedAndTheWindowStillCloses) {
-    // A folder below a plain file cannot hold the settings file, whoever runs the test.
+    // A folder below a plain file cannot hold the settings file, whoever runs the test; nor can
+    // the user's folder when it is below one too.
     QFile plain(dir_.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
+    EnvironmentGuard configHome("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("plain/config")));
     TfrmMain& w = start(dir_.filePath("plain") + '/');
     HelpViewer::quit();
     boxes_.clear();
