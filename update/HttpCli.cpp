@@ -15,10 +15,14 @@ namespace {
 // size passes through a buffer of this size on its way into the stream.
 constexpr qint64 ChunkSize = 64 * 1024;
 
-// Errors that come from the response's own status line, not from the transport.
-bool IsStatusError(QNetworkReply::NetworkError error) {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+// Errors that only restate an error status of the response (400 and above). The same codes
+// after a good status line mean the transfer itself failed (a body that could not be unpacked,
+// for example), and the response is not usable.
+bool IsStatusError(QNetworkReply::NetworkError error, int status) {
+    const bool statusKind =
+        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return statusKind && status >= 400;
 }
 
 }  // namespace
@@ -66,6 +70,8 @@ void THttpCli::GetASync() {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);  // keeps the reason phrase
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // The body as it is: nothing to unpack, so no small answer can grow into a huge one.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     FReply = FManager->get(request);
     FReply->setReadBufferSize(ChunkSize);
@@ -83,10 +89,24 @@ void THttpCli::Abort() {
 void THttpCli::onMetaData() {
     FSilence.start(FTimeoutMs);
     FContentLength = qMax<qint64>(0, FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    refusesEncoding();
+}
+
+// A good response whose body comes encoded although none was accepted cannot be read: it ends
+// the request as failed. True when it did.
+bool THttpCli::refusesEncoding() {
+    if (!FReply || FError != httperrNone) return false;
+    const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray encoding = FReply->rawHeader("Content-Encoding").trimmed();
+    if (status < 200 || status >= 300 || encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)
+        return false;
+    fail(httperrOther, QStringLiteral("Unsupported content encoding: %1").arg(QString::fromLatin1(encoding)));
+    return true;
 }
 
 void THttpCli::onReadyRead() {
     FSilence.start(FTimeoutMs);
+    if (refusesEncoding()) return;
     while (FReply && FError == httperrNone && FReply->bytesAvailable() > 0) {
         const QByteArray chunk = FReply->read(ChunkSize);
         if (chunk.isEmpty()) break;
@@ -127,7 +147,8 @@ void THttpCli::onFinished() {
 
     const QNetworkReply::NetworkError error = FReply ? FReply->error() : QNetworkReply::NoError;
     const QVariant status = FReply ? FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (FError == httperrNone && (error == QNetworkReply::NoError || (IsStatusError(error) && status.isValid()))) {
+    if (FError == httperrNone &&
+        (error == QNetworkReply::NoError || (status.isValid() && IsStatusError(error, status.toInt())))) {
         FStatusCode = status.toInt();
         FReasonPhrase = FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         if (FStatusCode > 200 && FReasonPhrase.isEmpty()) FReasonPhrase = QStringLiteral("HTTP status %1").arg(FStatusCode);

@@ -86,6 +86,7 @@ private:
     void onReadyRead();
     void onFinished();
     void onSilence();
+    bool refusesEncoding();
     void fail(THttpError error, const QString& reason);
     void deliverDone();
     void dropReply();

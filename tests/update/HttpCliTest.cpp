@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
@@ -195,6 +196,37 @@ TEST_F(HttpCliTest, SilenceLimitRestartsWithEveryPartThatArrives) {
 
     EXPECT_EQ(outcome.status, 200);
     EXPECT_EQ(body.data(), drip.body);
+}
+
+// The client asks for the body as it is. A server that compresses it anyway, and in particular
+// a small answer that unpacks to gigabytes, gets a failed request, never a good empty one.
+TEST_F(HttpCliTest, CompressedBodyIsNeitherAskedForNorAccepted) {
+    const struct {
+        const char* name;
+        qint64 unpackedSize;
+    } cases[] = {
+        {"small", 1000},
+        {"compression bomb", 64 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcome = {};
+        body.buffer().clear();
+        body.seek(0);
+        HttpAnswer answer;
+        answer.body = LoopbackHttpServer::DeflatedZeros(c.unpackedSize);
+        answer.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+        server.serve("/packed", answer);
+        get(server.url("/packed"));
+
+        EXPECT_NE(outcome.error, 0);
+        EXPECT_EQ(outcome.status, 404);
+        EXPECT_EQ(outcome.reason, "Unsupported content encoding: deflate");
+        EXPECT_TRUE(body.data().isEmpty());
+        ASSERT_FALSE(server.requestHeads().isEmpty());
+        EXPECT_TRUE(server.requestHeads().constLast().contains("\r\nAccept-Encoding: identity"))
+            << server.requestHeads().constLast().toStdString();
+    }
 }
 
 TEST_F(HttpCliTest, SecondRequestWhileOneRunsIsRefused) {

@@ -273,6 +273,15 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
              return s.url("/huge.htm");
          },
          "404", "Page larger than 1048576 bytes"},
+        {"compressed although not asked for",
+         [](LoopbackHttpServer& s, THttpCli&) {
+             HttpAnswer bomb;  // unpacks to 64 MiB
+             bomb.body = LoopbackHttpServer::DeflatedZeros(64 * 1024 * 1024);
+             bomb.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+             s.serve("/bomb.htm", bomb);
+             return s.url("/bomb.htm");
+         },
+         "404", "Unsupported content encoding: deflate"},
     };
     server.servePage("/freetnv.htm", GoodPage);
     for (const Case& c : cases) {

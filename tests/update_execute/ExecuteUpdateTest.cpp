@@ -217,6 +217,9 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
     dropped.mode = HttpAnswer::Mode::DropMidBody;
     dropped.body = QByteArray(100'000, 'y');
     dropped.dropAfter = 40'000;
+    HttpAnswer bomb;  // unpacks to 64 MiB
+    bomb.body = LoopbackHttpServer::DeflatedZeros(64 * 1024 * 1024);
+    bomb.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
     const struct {
         const char* name;
         HttpAnswer answer;
@@ -224,6 +227,8 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
     } cases[] = {
         {"404", notFound, "Error occurred while downloading update.\rError: \"Not Found.\""},
         {"dropped mid-body", dropped, ""},
+        {"compressed although not asked for", bomb,
+         "Error occurred while downloading update.\rError: \"Unsupported content encoding: deflate.\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
