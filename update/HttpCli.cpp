@@ -7,6 +7,9 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 namespace tenvara {
 
 namespace {
@@ -31,10 +34,13 @@ THttpCli::THttpCli(QObject* owner) : QObject(owner), FManager(new QNetworkAccess
     FManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     FSilence.setSingleShot(true);
     connect(&FSilence, &QTimer::timeout, this, &THttpCli::onSilence);
+    FDeadline.setSingleShot(true);
+    connect(&FDeadline, &QTimer::timeout, this, &THttpCli::onSilence);
 }
 
 THttpCli::~THttpCli() {
     FSilence.stop();
+    FDeadline.stop();
     if (FReply) {
         disconnect(FReply, nullptr, this, nullptr);
         FReply->abort();
@@ -42,7 +48,7 @@ THttpCli::~THttpCli() {
     }
 }
 
-void THttpCli::GetASync() {
+void THttpCli::GetASync(QDeadlineTimer deadline) {
     if (FBusy) throw EHttpException("HTTP component is busy");
 
     FBusy = true;
@@ -80,6 +86,8 @@ void THttpCli::GetASync() {
     connect(FReply, &QNetworkReply::finished, this, &THttpCli::onFinished);
     if (FReply->isFinished()) QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
     FSilence.start(FTimeoutMs);
+    if (!deadline.isForever())
+        FDeadline.start(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
 }
 
 void THttpCli::Abort() {
@@ -133,6 +141,7 @@ void THttpCli::fail(THttpError error, const QString& reason) {
     FError = error;
     FFailReason = reason;
     FSilence.stop();
+    FDeadline.stop();
     if (FReply)
         FReply->abort();  // emits finished
     else
@@ -141,6 +150,7 @@ void THttpCli::fail(THttpError error, const QString& reason) {
 
 void THttpCli::onFinished() {
     FSilence.stop();
+    FDeadline.stop();
     if (!FBusy || FEnded || (FReply && !FReply->isFinished())) return;
     FEnded = true;
     if (FReply && FError == httperrNone) onReadyRead();  // whatever is still buffered
