@@ -138,7 +138,8 @@ public:
     // Fetches the text read-me and builds its window, hidden; none when the fetch failed.
     QDialog* CreateReadMeDialog();
     // Downloads DownloadURL into Target (a file, or a folder ending with a separator, which
-    // gets DownloadFileName), then its signature beside it.
+    // gets DownloadFileName), then its signature beside it (at most
+    // CodeSignature::MaxSignatureSize, never written through a symbolic link).
     bool DownloadUpdate(const QString& Target);
     // Downloads one address into one file with the progress dialog. The file is written as the
     // data arrives. False with the reason in LastError when the transfer failed, was cancelled
@@ -165,6 +166,12 @@ public:
 
 private:
     bool RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadline);
+    // The save dialog, until the user picks a file whose signature may be written beside it;
+    // empty when the user cancels.
+    QString ChooseUpdateFile();
+    // Runs the shared client's request into `stream` with the progress dialog. The caller owns
+    // the stream, which a client exception may free meanwhile.
+    bool DownloadInto(const QString& Address, QIODevice* stream, const QString& Caption);
     // Makes the shared client and its event adapter when there are none yet, and points the
     // adapter at this component, so that the next done notification reaches it.
     void PrepareHttpClient();
