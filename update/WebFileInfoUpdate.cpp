@@ -97,6 +97,7 @@ QString TWebFileInfo::ChooseUpdateFile() {
     request.filterIndex = 1;
     request.fileName = FDownloadFileName;
     request.overwritePrompt = true;
+    request.pathMustExist = true;
     for (;;) {
         const SaveFileResult chosen = SaveFileDialog::exec(request);
         if (!chosen.accepted) return {};

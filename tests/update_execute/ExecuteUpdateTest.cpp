@@ -6,8 +6,10 @@
 #include "UpdateFixture.h"
 #include "WebFileInfo.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,6 +126,7 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
     EXPECT_EQ(request.filterIndex, 1);
     EXPECT_EQ(request.fileName, "tnv1501.exe");
     EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_TRUE(request.pathMustExist);
     EXPECT_EQ(request.caption, "");
     EXPECT_EQ(request.defaultExtension, "");
 }
@@ -281,6 +284,47 @@ TEST_F(ExecuteUpdateTest, FileThatCannotBeCreatedGoesToTheApplicationsHandler) {
     savePath = folder.filePath("no such folder/tnv1501.exe");
     EXPECT_THROW(info->ExecuteUpdate(), Exception);
     EXPECT_EQ(server.requestCount(UpdatePath), 0);
+}
+
+// The save dialog itself refuses a file in a folder that does not exist, and stays open for
+// another choice.
+TEST_F(ExecuteUpdateTest, SaveDialogRefusesAFolderThatDoesNotExist) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    server.servePage(SignaturePath, "sig");
+    SaveFileDialog::ScopedAnswerer realDialog{SaveFileDialog::Answerer()};
+    const QString missingFolder = folder.filePath("no such folder");
+    bool stayedOpen = false;
+    int step = 0;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (step == 0) {
+            name->setText(missingFolder + "/tnv1501.exe");
+            QMetaObject::invokeMethod(dialog, "accept");
+            stayedOpen = dialog->isVisible();
+        } else if (step == 1) {
+            name->setText(savePath);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+        ++step;
+    });
+    chooser.start(20);
+
+    EXPECT_TRUE(info->ExecuteUpdate());
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Save As", "Install Update"}));
+    const MessageBoxRequest* refusal = Box("Save As");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text, missingFolder + "\rThe folder does not exist.\rCheck the path and try again.");
+    EXPECT_EQ(refusal->icon, QMessageBox::Warning);
+    EXPECT_FALSE(QFileInfo::exists(missingFolder));
+    EXPECT_EQ(ReadAll(savePath), "update");
 }
 
 // The signature is saved beside the update: a file already there is replaced only after the
