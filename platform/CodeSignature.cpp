@@ -4,6 +4,12 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
@@ -105,8 +111,16 @@ CodeSignature::CodeSignature(QByteArray trustedRootPem, QString makerCodeSigner)
 CodeSignatureCheck CodeSignature::check(const QString& file) const {
     const ErrorQueueGuard errors;
 
-    BioPtr signatureIn = OpenForReading(SignatureFileName(file));
-    if (!signatureIn) return Failed(QStringLiteral("The signature file is missing or cannot be read"));
+    // Read whole, but never more than a signature can be.
+    QFile signatureFile(SignatureFileName(file));
+    if (!signatureFile.open(QIODevice::ReadOnly))
+        return Failed(QStringLiteral("The signature file is missing or cannot be read"));
+    const QByteArray signature = signatureFile.read(MaxSignatureSize + 1);
+    signatureFile.close();
+    if (signature.size() > MaxSignatureSize)
+        return Failed(QStringLiteral("The signature file is larger than %1 bytes").arg(MaxSignatureSize));
+    BioPtr signatureIn(BIO_new_mem_buf(signature.constData(), static_cast<int>(signature.size())));
+    if (!signatureIn) return Failed(QStringLiteral("Out of memory"));
     CmsPtr cms(d2i_CMS_bio(signatureIn.get(), nullptr));
     if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed)
         return Failed(QStringLiteral("The signature is malformed"));
@@ -132,6 +146,29 @@ CodeSignatureCheck CodeSignature::check(const QString& file) const {
     if (CMS_verify(cms.get(), nullptr, store.get(), content.get(), nullptr, CMS_BINARY) != 1)
         return Failed(QStringLiteral("The signature does not verify: %1").arg(OpenSslReason()), signer);
     return {true, signer, {}};
+}
+
+bool CodeSignature::SaveSignature(const QString& file, const QByteArray& signature, QString* why) {
+    const QString path = SignatureFileName(file);
+    // O_NOFOLLOW: a link put at the name is refused rather than followed to its target.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0) {
+        if (why)
+            *why = errno == ELOOP ? QStringLiteral("%1 is a symbolic link").arg(path)
+                                  : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (why) *why = out.errorString();
+        return false;
+    }
+    const bool written = out.write(signature) == signature.size() && out.flush();
+    if (!written && why) *why = out.errorString();
+    out.close();
+    return written;
 }
 
 }  // namespace tenvara

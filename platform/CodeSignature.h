@@ -23,12 +23,20 @@ public:
 
     // Checks `file` against the signature in SignatureFileName(file). The file is read as a
     // stream, so its size does not matter. A missing or unreadable file or signature, a
-    // malformed signature, a signer outside the trusted root or out of its validity period, a
-    // different signer name, or any change to the file or the signature gives valid = false.
+    // signature larger than MaxSignatureSize, a malformed signature, a signer outside the
+    // trusted root or out of its validity period, a different signer name, or any change to the
+    // file or the signature gives valid = false.
     CodeSignatureCheck check(const QString& file) const;
     bool isValid(const QString& file) const { return check(file).valid; }
 
     static QString SignatureFileName(const QString& file) { return file + QStringLiteral(".sig"); }
+
+    // A real signature is a few kilobytes; anything past this is not read.
+    static constexpr qint64 MaxSignatureSize = 1024 * 1024;
+
+    // Writes `signature` as SignatureFileName(file), replacing a file of that name but never
+    // writing through a symbolic link. False with the reason in `why` when it could not.
+    static bool SaveSignature(const QString& file, const QByteArray& signature, QString* why = nullptr);
 
 private:
     QByteArray trustedRootPem_;

@@ -1,6 +1,10 @@
 #include "SaveFileDialog.h"
 
+#include "MessageBox.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace tenvara {
 
@@ -9,6 +13,31 @@ SaveFileDialog::Answerer& answerer() {
     static SaveFileDialog::Answerer current;
     return current;
 }
+
+// Stays open, with a message, when the chosen file's folder does not exist, so the user can
+// correct the path where it was typed.
+class PathCheckingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool pathMustExist = false;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (pathMustExist && !files.isEmpty()) {
+            const QString folder = QFileInfo(files.constFirst()).absolutePath();
+            if (!QDir(folder).exists()) {
+                MessageBoxRequest box{windowTitle(),
+                                      QStringLiteral("%1\rThe folder does not exist.\rCheck the path and try again.")
+                                          .arg(QDir::toNativeSeparators(folder)),
+                                      QMessageBox::Warning, QMessageBox::Ok};
+                box.parent = this;
+                MessageBox::show(box);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 }  // namespace
 
 QStringList SaveFileDialog::nameFilters(const QString& filter) {
@@ -31,8 +60,12 @@ SaveFileResult SaveFileDialog::exec(const SaveFileRequest& request) {
     if (answerer())
         return answerer()(request);
 
-    QFileDialog dialog(request.parent, request.caption);
+    PathCheckingFileDialog dialog(request.parent, request.caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The check needs the dialog's own accept, which a desktop's native dialog does not call
+    // before it closes.
+    dialog.pathMustExist = request.pathMustExist;
+    if (request.pathMustExist) dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = nameFilters(request.filter);
     dialog.setNameFilters(filters);

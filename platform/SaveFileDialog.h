@@ -18,6 +18,7 @@ struct SaveFileRequest {
     QString fileName;          // preset name (or path)
     QString defaultExtension;  // without the dot; empty: none is added
     bool overwritePrompt = true;
+    bool pathMustExist = false;  // the dialog refuses a file in a folder that does not exist
 };
 
 struct SaveFileResult {

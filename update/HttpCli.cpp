@@ -7,6 +7,9 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 namespace tenvara {
 
 namespace {
@@ -15,10 +18,14 @@ namespace {
 // size passes through a buffer of this size on its way into the stream.
 constexpr qint64 ChunkSize = 64 * 1024;
 
-// Errors that come from the response's own status line, not from the transport.
-bool IsStatusError(QNetworkReply::NetworkError error) {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+// Errors that only restate an error status of the response (400 and above). The same codes
+// after a good status line mean the transfer itself failed (a body that could not be unpacked,
+// for example), and the response is not usable.
+bool IsStatusError(QNetworkReply::NetworkError error, int status) {
+    const bool statusKind =
+        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return statusKind && status >= 400;
 }
 
 }  // namespace
@@ -27,10 +34,13 @@ THttpCli::THttpCli(QObject* owner) : QObject(owner), FManager(new QNetworkAccess
     FManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     FSilence.setSingleShot(true);
     connect(&FSilence, &QTimer::timeout, this, &THttpCli::onSilence);
+    FDeadline.setSingleShot(true);
+    connect(&FDeadline, &QTimer::timeout, this, &THttpCli::onSilence);
 }
 
 THttpCli::~THttpCli() {
     FSilence.stop();
+    FDeadline.stop();
     if (FReply) {
         disconnect(FReply, nullptr, this, nullptr);
         FReply->abort();
@@ -38,7 +48,7 @@ THttpCli::~THttpCli() {
     }
 }
 
-void THttpCli::GetASync() {
+void THttpCli::GetASync(QDeadlineTimer deadline) {
     if (FBusy) throw EHttpException("HTTP component is busy");
 
     FBusy = true;
@@ -66,6 +76,8 @@ void THttpCli::GetASync() {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);  // keeps the reason phrase
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // The body as it is: nothing to unpack, so no small answer can grow into a huge one.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     FReply = FManager->get(request);
     FReply->setReadBufferSize(ChunkSize);
@@ -74,6 +86,8 @@ void THttpCli::GetASync() {
     connect(FReply, &QNetworkReply::finished, this, &THttpCli::onFinished);
     if (FReply->isFinished()) QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
     FSilence.start(FTimeoutMs);
+    if (!deadline.isForever())
+        FDeadline.start(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
 }
 
 void THttpCli::Abort() {
@@ -83,10 +97,24 @@ void THttpCli::Abort() {
 void THttpCli::onMetaData() {
     FSilence.start(FTimeoutMs);
     FContentLength = qMax<qint64>(0, FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    refusesEncoding();
+}
+
+// A good response whose body comes encoded although none was accepted cannot be read: it ends
+// the request as failed. True when it did.
+bool THttpCli::refusesEncoding() {
+    if (!FReply || FError != httperrNone) return false;
+    const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray encoding = FReply->rawHeader("Content-Encoding").trimmed();
+    if (status < 200 || status >= 300 || encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)
+        return false;
+    fail(httperrOther, QStringLiteral("Unsupported content encoding: %1").arg(QString::fromLatin1(encoding)));
+    return true;
 }
 
 void THttpCli::onReadyRead() {
     FSilence.start(FTimeoutMs);
+    if (refusesEncoding()) return;
     while (FReply && FError == httperrNone && FReply->bytesAvailable() > 0) {
         const QByteArray chunk = FReply->read(ChunkSize);
         if (chunk.isEmpty()) break;
@@ -113,6 +141,7 @@ void THttpCli::fail(THttpError error, const QString& reason) {
     FError = error;
     FFailReason = reason;
     FSilence.stop();
+    FDeadline.stop();
     if (FReply)
         FReply->abort();  // emits finished
     else
@@ -121,13 +150,15 @@ void THttpCli::fail(THttpError error, const QString& reason) {
 
 void THttpCli::onFinished() {
     FSilence.stop();
+    FDeadline.stop();
     if (!FBusy || FEnded || (FReply && !FReply->isFinished())) return;
     FEnded = true;
     if (FReply && FError == httperrNone) onReadyRead();  // whatever is still buffered
 
     const QNetworkReply::NetworkError error = FReply ? FReply->error() : QNetworkReply::NoError;
     const QVariant status = FReply ? FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (FError == httperrNone && (error == QNetworkReply::NoError || (IsStatusError(error) && status.isValid()))) {
+    if (FError == httperrNone &&
+        (error == QNetworkReply::NoError || (status.isValid() && IsStatusError(error, status.toInt())))) {
         FStatusCode = status.toInt();
         FReasonPhrase = FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         if (FStatusCode > 200 && FReasonPhrase.isEmpty()) FReasonPhrase = QStringLiteral("HTTP status %1").arg(FStatusCode);

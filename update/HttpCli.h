@@ -5,6 +5,7 @@
 
 #include "Exceptions.h"
 
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
@@ -64,8 +65,9 @@ public:
     TDocData OnDocData;
 
     // Starts a GET for URL and returns at once. Throws EHttpException("HTTP component is busy")
-    // while the previous request has not been reported done.
-    void GetASync();
+    // while the previous request has not been reported done. A request still running at
+    // `deadline` ends as failed with "Connection timed out", however steadily data arrives.
+    void GetASync(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Ends the running request as failed: 404, "Connection aborted on request". No-op when idle.
     void Abort();
     bool Busy() const { return FBusy; }
@@ -86,6 +88,7 @@ private:
     void onReadyRead();
     void onFinished();
     void onSilence();
+    bool refusesEncoding();
     void fail(THttpError error, const QString& reason);
     void deliverDone();
     void dropReply();
@@ -93,6 +96,7 @@ private:
     QNetworkAccessManager* FManager;
     QPointer<QNetworkReply> FReply;
     QTimer FSilence;
+    QTimer FDeadline;
     int FTimeoutMs = DefaultTimeoutMs;
     bool FBusy = false;    // from GetASync until OnRequestDone has been raised
     bool FEnded = false;   // the running request's outcome is settled

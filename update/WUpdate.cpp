@@ -184,6 +184,8 @@ void TfrmUpdate::buildForm() {
 QLabel* TfrmUpdate::addLabel(const char* name, int left, int top, int width, int height, const QString& caption) {
     auto* label = new QLabel(caption, Panel1);
     label->setObjectName(name);
+    // Several show values from the product page: whatever markup it holds is shown as typed.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(left, top, width, height);
     label->setFont(ArialFont(12));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,15 +1,13 @@
 #include "WaitDialog.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
 namespace tenvara {
 
 TWaitDialog::TWaitDialog(const QString& Text, const QFont& font)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("WaitDialog");
     setWindowTitle("Please Wait");
     setCursor(Qt::WaitCursor);
@@ -27,19 +25,6 @@ TWaitDialog::TWaitDialog(const QString& Text, const QFont& font)
     }
 }
 
-void TWaitDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TWaitDialog::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
+void TWaitDialog::reject() { emit AbortRequested(); }
 
 }  // namespace tenvara

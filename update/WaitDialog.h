@@ -1,5 +1,6 @@
-// The "Please Wait" dialog: a small borderless-icon box with one line of text that stays up,
-// modally, while the component waits for a request to end.
+// The "Please Wait" dialog: a small box with one line of text that stays up, modally, while the
+// component waits for a request to end. Escape or its close box ask for the request to be
+// aborted; the dialog itself closes when the request has ended.
 #pragma once
 
 #include <QDialog>
@@ -16,10 +17,11 @@ public:
 
     QLabel* lblText = nullptr;
 
-protected:
-    // The wait has no Cancel: only the request's end (or a client exception) ends it.
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Escape and the close box come here; the dialog stays until the request's end closes it.
+    void reject() override;
+
+signals:
+    void AbortRequested();
 };
 
 }  // namespace tenvara

@@ -79,6 +79,12 @@ public:
     TWfiVersionFormat VersionFormat() const { return FVersionFormat; }
     void SetVersionFormat(TWfiVersionFormat value) { FVersionFormat = value; }
 
+    // How long a fetch of the product information page may take in all, redirects included,
+    // before it ends as failed with "Connection timed out".
+    static constexpr int DefaultPageDeadlineMs = 60000;
+    int PageDeadlineMs() const { return FPageDeadlineMs; }
+    void SetPageDeadlineMs(int value) { FPageDeadlineMs = value; }
+
     TDownloadProgressEvent OnDownloadProgress;
 
     // Results read from the page.
@@ -99,14 +105,15 @@ public:
     bool IsNewVersion() const;
 
     // Fetches and reads the product information page (no request while Active), following the
-    // redirects the page names, at most MaxRedirects of them. Waits in the modal "Please Wait"
-    // dialog. False with the reason in LastError when the page could not be had. A client
-    // exception from starting the request, and a date text that does not convert, are thrown.
+    // redirects the page names, at most MaxRedirects of them, within PageDeadlineMs. Waits in the
+    // modal "Please Wait" dialog, which Escape or its close box end as an abort. False with the
+    // reason in LastError when the page could not be had. A client exception from starting the
+    // request, and a date text that does not convert, are thrown.
     bool RetrieveInfo();
     static constexpr int MaxRedirects = 10;
 
     // A new, hidden "Please Wait" dialog with the given text in UIFont; the caller shows it
-    // modally and frees it.
+    // modally and frees it. Escape or its close box abort the running request.
     QDialog* CreateWaitDialog(const QString& Text);
 
     // The hold on the application's exception event: while it is in place, HandleAppException
@@ -131,7 +138,8 @@ public:
     // Fetches the text read-me and builds its window, hidden; none when the fetch failed.
     QDialog* CreateReadMeDialog();
     // Downloads DownloadURL into Target (a file, or a folder ending with a separator, which
-    // gets DownloadFileName), then its signature beside it.
+    // gets DownloadFileName), then its signature beside it (at most
+    // CodeSignature::MaxSignatureSize, never written through a symbolic link).
     bool DownloadUpdate(const QString& Target);
     // Downloads one address into one file with the progress dialog. The file is written as the
     // data arrives. False with the reason in LastError when the transfer failed, was cancelled
@@ -157,7 +165,13 @@ public:
     double ParseProductDate(const QString& text) const;
 
 private:
-    bool RetrieveInfoPass(int redirectsFollowed);
+    bool RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadline);
+    // The save dialog, until the user picks a file whose signature may be written beside it;
+    // empty when the user cancels.
+    QString ChooseUpdateFile();
+    // Runs the shared client's request into `stream` with the progress dialog. The caller owns
+    // the stream, which a client exception may free meanwhile.
+    bool DownloadInto(const QString& Address, QIODevice* stream, const QString& Caption);
     // Makes the shared client and its event adapter when there are none yet, and points the
     // adapter at this component, so that the next done notification reaches it.
     void PrepareHttpClient();
@@ -187,6 +201,7 @@ private:
     QFont FUIFont;  // the dialogs use this object directly
     bool FUIOwnerFont = true;
     TWfiVersionFormat FVersionFormat = wfivBuildNumber;
+    int FPageDeadlineMs = DefaultPageDeadlineMs;
 
     QString FDownloadURL;
     QString FProductName;

@@ -28,9 +28,9 @@ void TWebFileInfo::PrepareHttpClient() {
     FHttpEvents->Component = this;
 }
 
-bool TWebFileInfo::RetrieveInfo() { return RetrieveInfoPass(0); }
+bool TWebFileInfo::RetrieveInfo() { return RetrieveInfoPass(0, QDeadlineTimer(FPageDeadlineMs)); }
 
-bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed) {
+bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadline) {
     if (FActive) return true;
     if (FHomeURL.isEmpty()) {
         MessageBox::warning("Missing Home URL", "Can not retrieve version information\rbecause no home url was provided.");
@@ -59,7 +59,8 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed) {
     client->RcvdStream = page.data();
     FLastError.clear();
     client->URL = RedirectURL.isEmpty() ? FHomeURL : RedirectURL;
-    client->GetASync();
+    // One deadline for the whole chain: each part arriving in time must not keep it waiting.
+    client->GetASync(deadline);
 
     if (!WaitDialog) WaitDialog = CreateWaitDialog("Checking For Update...");
     WaitDialog->exec();
@@ -93,7 +94,7 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed) {
             FActive = false;
             return false;
         }
-        FActive = RetrieveInfoPass(redirectsFollowed + 1);
+        FActive = RetrieveInfoPass(redirectsFollowed + 1, deadline);
         return FActive;
     }
     delete WaitDialog.data();
@@ -110,7 +111,14 @@ void TWebFileInfo::RequestDone(THttpCli* Sender, THttpRequest /*RqType*/, quint1
     if (ProgressDialog) ProgressDialog->done(ProgressDialog->Cancelled ? QDialog::Rejected : QDialog::Accepted);
 }
 
-QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) { return new TWaitDialog(Text, FUIFont); }
+QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) {
+    auto* dialog = new TWaitDialog(Text, FUIFont);
+    // The request's end closes the dialog, as for any other ending.
+    QObject::connect(dialog, &TWaitDialog::AbortRequested, this, [] {
+        if (FHttpClient) FHttpClient->Abort();
+    });
+    return dialog;
+}
 
 void TWebFileInfo::HookAppException() {
     Application& app = Application::instance();

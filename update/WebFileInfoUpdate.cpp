@@ -12,6 +12,7 @@
 #include "UpdateFileName.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
 
@@ -66,15 +67,10 @@ bool TWebFileInfo::ExecuteUpdate() {
                                                                  "Download the update?")) != QMessageBox::Yes)
         return false;
 
-    SaveFileRequest request;
-    request.filter = QString::fromLatin1(UpdateFileFilter);
-    request.filterIndex = 1;
-    request.fileName = FDownloadFileName;
-    request.overwritePrompt = true;
-    const SaveFileResult chosen = SaveFileDialog::exec(request);
-    if (!chosen.accepted) return false;
+    const QString target = ChooseUpdateFile();
+    if (target.isEmpty()) return false;
 
-    if (!DownloadUpdate(WithUpdateExtension(chosen.path, chosen.filterIndex))) {
+    if (!DownloadUpdate(target)) {
         MessageBox::warning("Download Error", ErrorText("Error occurred while downloading update.", FLastError));
         return false;
     }
@@ -93,6 +89,35 @@ bool TWebFileInfo::ExecuteUpdate() {
     }
     if (exits) Application::instance().terminate();
     return true;
+}
+
+QString TWebFileInfo::ChooseUpdateFile() {
+    SaveFileRequest request;
+    request.filter = QString::fromLatin1(UpdateFileFilter);
+    request.filterIndex = 1;
+    request.fileName = FDownloadFileName;
+    request.overwritePrompt = true;
+    request.pathMustExist = true;
+    for (;;) {
+        const SaveFileResult chosen = SaveFileDialog::exec(request);
+        if (!chosen.accepted) return {};
+        const QString path = WithUpdateExtension(chosen.path, chosen.filterIndex);
+        // The signature is saved beside the update: a file of its name is replaced only as the
+        // dialog replaces the update itself, after the same question.
+        const QString signature = CodeSignature::SignatureFileName(path);
+        const QFileInfo existing(signature);
+        if (!existing.exists() && !existing.isSymLink()) return path;
+        const MessageBoxRequest question{
+            QStringLiteral("Save As"),
+            QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(existing.fileName()),
+            QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+        if (MessageBox::show(question) == QMessageBox::Yes) {
+            // A link is replaced by the new file, never written through.
+            if (!existing.isSymLink() || QFile::remove(signature)) return path;
+        }
+        request.fileName = chosen.path;
+        request.filterIndex = chosen.filterIndex;
+    }
 }
 
 bool TWebFileInfo::ShowReadMe(bool Ask) {
@@ -159,8 +184,10 @@ bool TWebFileInfo::DownloadUpdate(const QString& Target) {
     // The detached signature goes beside the file. Without it the file is not started, but it
     // stays downloaded, so its failure is left to the signature check.
     const QString reason = FLastError;
-    DownloadFile(FDownloadURL + QStringLiteral(".sig"), CodeSignature::SignatureFileName(FLocalFileName),
-                 "Downloading Update");
+    QPointer<TPageBuffer> signature = new TPageBuffer(CodeSignature::MaxSignatureSize, this);
+    const bool received = DownloadInto(FDownloadURL + QStringLiteral(".sig"), signature, "Downloading Update");
+    if (received && signature) CodeSignature::SaveSignature(FLocalFileName, signature->data());
+    delete signature.data();
     FLastError = reason;
     return true;
 }
@@ -176,9 +203,23 @@ bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName,
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, why).toStdString());
     }
 
+    bool result = false;
+    try {
+        result = DownloadInto(Address, file, Caption);
+    } catch (...) {
+        delete file.data();
+        throw;
+    }
+    delete file.data();
+    return result;
+}
+
+bool TWebFileInfo::DownloadInto(const QString& Address, QIODevice* stream, const QString& Caption) {
+    FLastError.clear();
+    QPointer<QIODevice> target = stream;
     PrepareHttpClient();
     THttpCli* client = FHttpClient;
-    client->RcvdStream = file.data();
+    client->RcvdStream = target;
     client->OnDocData = [this](THttpCli*, const char*, qint64) { HttpDocData(); };
     client->URL = Address;
     try {
@@ -186,7 +227,6 @@ bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName,
     } catch (...) {
         client->RcvdStream = nullptr;
         client->OnDocData = nullptr;
-        delete file.data();
         throw;
     }
 
@@ -198,21 +238,21 @@ bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName,
     ProgressDialog->exec();
 
     bool result = false;
-    if (!file) {
-        // A client exception ended the wait and freed the file; its request must not go on.
+    if (!target) {
+        // A client exception ended the wait and freed the stream; its request must not go on.
         if (FHttpClient && FHttpClient->Busy()) FHttpClient->Abort();
     } else if (FHttpClient && FHttpClient->StatusCode() > 200) {
         FLastError = FHttpClient->ReasonPhrase();
     } else if (FLastError.isEmpty()) {
-        result = file->flush();
+        auto* file = qobject_cast<QFileDevice*>(target.data());
+        result = !file || file->flush();
         if (!result) FLastError = file->errorString();
     }
 
     if (FHttpClient) {
         FHttpClient->OnDocData = nullptr;
-        if (FHttpClient->RcvdStream.data() == file.data()) FHttpClient->RcvdStream = nullptr;
+        if (FHttpClient->RcvdStream.data() == target.data()) FHttpClient->RcvdStream = nullptr;
     }
-    delete file.data();
     delete ProgressDialog.data();
     return result;
 }

@@ -99,6 +99,22 @@ const SignatureCase Cases[] = {
          WriteAll(f + ".sig", der);
      },
      false},
+    // A signature is read whole, so a larger file is not read at all; trailing bytes up to the
+    // limit are ignored by the reader.
+    {"SignaturePaddedToTheLimit",
+     [](const QString& f, const Keys& k) {
+         Sign(f, k.maker);
+         const QByteArray der = ReadAll(f + ".sig");
+         WriteAll(f + ".sig", der + QByteArray(CodeSignature::MaxSignatureSize - der.size(), '\0'));
+     },
+     true},
+    {"SignatureLargerThanTheLimit",
+     [](const QString& f, const Keys& k) {
+         Sign(f, k.maker);
+         const QByteArray der = ReadAll(f + ".sig");
+         WriteAll(f + ".sig", der + QByteArray(CodeSignature::MaxSignatureSize - der.size() + 1, '\0'));
+     },
+     false, "larger than 1048576 bytes"},
     {"SignerFromDifferentRoot", [](const QString& f, const Keys& k) { Sign(f, k.makerUnderOtherRoot); }, false,
      "signature failure"},
     {"MissingFile",
@@ -133,6 +149,32 @@ TEST_P(CodeSignatureTable, ValidOnlyForTheMakersUntouchedSignature) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodeSignatureTable, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The signature is saved beside the update; a symbolic link at its name is never followed.
+TEST(CodeSignature, SaveSignatureReplacesAFileButNotThroughALink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("setup.exe");
+    QString why;
+
+    EXPECT_TRUE(CodeSignature::SaveSignature(file, "first", &why)) << why.toStdString();
+    EXPECT_TRUE(CodeSignature::SaveSignature(file, "2nd", &why)) << why.toStdString();
+    EXPECT_EQ(ReadAll(file + ".sig"), "2nd");
+
+    const QString victim = dir.filePath("victim.txt");
+    WriteAll(victim, "keep me");
+    const QString linked = dir.filePath("linked.exe");
+    ASSERT_TRUE(QFile::link(victim, linked + ".sig"));
+    const QString dangling = dir.filePath("dangling.exe");
+    ASSERT_TRUE(QFile::link(dir.filePath("not-there"), dangling + ".sig"));
+    for (const QString& target : {linked, dangling}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_FALSE(CodeSignature::SaveSignature(target, "planted", &why));
+        EXPECT_TRUE(why.contains("symbolic link")) << why.toStdString();
+    }
+    EXPECT_EQ(ReadAll(victim), "keep me");
+    EXPECT_FALSE(QFile::exists(dir.filePath("not-there")));
+}
 
 // Setting and restoring environment variables around one test.
 class ScopedEnv {

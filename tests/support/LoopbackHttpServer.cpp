@@ -28,7 +28,9 @@ QByteArray PathOf(const QByteArray& target) {
 // One connection: reads the request head, then writes the answer as its mode says.
 class Exchange : public QObject {
 public:
-    Exchange(QTcpSocket* socket, LoopbackHttpServer* server, std::function<HttpAnswer(const QByteArray&)> lookup)
+    using Lookup = std::function<HttpAnswer(const QByteArray& target, const QByteArray& head)>;
+
+    Exchange(QTcpSocket* socket, LoopbackHttpServer* server, Lookup lookup)
         : QObject(server), socket_(socket), lookup_(std::move(lookup)) {
         socket_->setParent(this);
         connect(socket_, &QTcpSocket::readyRead, this, &Exchange::onReadyRead);
@@ -51,7 +53,7 @@ private:
         }
         answered_ = true;
         const QList<QByteArray> requestLine = head_.left(head_.indexOf("\r\n")).split(' ');
-        answer_ = lookup_(requestLine.value(1));
+        answer_ = lookup_(requestLine.value(1), head_.left(end));
         start();
     }
 
@@ -119,7 +121,7 @@ private:
     }
 
     QTcpSocket* socket_;
-    std::function<HttpAnswer(const QByteArray&)> lookup_;
+    Lookup lookup_;
     QByteArray head_;
     HttpAnswer answer_;
     QTimer drip_;
@@ -128,7 +130,66 @@ private:
     bool finishing_ = false;
 };
 
+// Writes a deflate stream bit by bit: fields from their lowest bit, Huffman codes from their
+// highest.
+class BitWriter {
+public:
+    void field(quint32 value, int bits) {
+        for (int i = 0; i < bits; ++i) bit((value >> i) & 1);
+    }
+    void code(quint32 value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) bit((value >> i) & 1);
+    }
+    QByteArray finish() {
+        if (used_ > 0) out_ += static_cast<char>(current_);
+        current_ = 0;
+        used_ = 0;
+        return out_;
+    }
+
+private:
+    void bit(quint32 b) {
+        current_ |= b << used_;
+        if (++used_ == 8) {
+            out_ += static_cast<char>(current_);
+            current_ = 0;
+            used_ = 0;
+        }
+    }
+
+    QByteArray out_;
+    quint32 current_ = 0;
+    int used_ = 0;
+};
+
 }  // namespace
+
+QByteArray LoopbackHttpServer::DeflatedZeros(qint64 size) {
+    // One block with the fixed codes: a literal 0, then copies of 258 bytes from 1 byte back.
+    BitWriter bits;
+    bits.field(1, 1);  // the last block
+    bits.field(1, 2);  // fixed Huffman codes
+    constexpr quint32 LiteralZero = 0x30;   // 8 bits
+    constexpr quint32 Length258 = 0xC5;     // length code 285, 8 bits, no extra bits
+    constexpr quint32 Distance1 = 0;        // distance code 0, 5 bits
+    qint64 written = 0;
+    if (size > 0) {
+        bits.code(LiteralZero, 8);
+        written = 1;
+    }
+    for (; size - written >= 258; written += 258) {
+        bits.code(Length258, 8);
+        bits.code(Distance1, 5);
+    }
+    for (; written < size; ++written) bits.code(LiteralZero, 8);
+    bits.code(0, 7);  // end of block
+
+    // zlib wrapper: header, then the Adler-32 of the zeros (big-endian).
+    const quint32 adler = (static_cast<quint32>(size % 65521) << 16) | 1u;
+    QByteArray stream = QByteArray("\x78\x01", 2) + bits.finish();
+    for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>((adler >> shift) & 0xFF);
+    return stream;
+}
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
@@ -184,8 +245,9 @@ int LoopbackHttpServer::requestCount(const QByteArray& path) const {
 
 void LoopbackHttpServer::onNewConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        new Exchange(socket, this, [this](const QByteArray& target) {
+        new Exchange(socket, this, [this](const QByteArray& target, const QByteArray& head) {
             targets_.append(target);
+            heads_.append(head);
             const auto found = answers_.constFind(PathOf(target));
             if (found != answers_.constEnd()) return *found;
             HttpAnswer missing;

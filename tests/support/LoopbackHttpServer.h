@@ -1,6 +1,6 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests: each path gets a canned answer, and the
-// answer can misbehave on purpose (stall, drop the connection, drip slowly, omit the length).
-// Every connection gets one answer and is then closed.
+// answer can misbehave on purpose (stall, drop the connection, drip slowly, omit the length,
+// send a compressed body nobody asked for). Every connection gets one answer and is then closed.
 #pragma once
 
 #include <QByteArray>
@@ -55,9 +55,16 @@ public:
     int requestCount(const QByteArray& path) const;
     // Request targets exactly as they arrived, in order.
     QList<QByteArray> requestTargets() const { return targets_; }
+    // Request heads (request line and header lines) as they arrived, in order.
+    QList<QByteArray> requestHeads() const { return heads_; }
 
     // Byte at an offset of a generated body.
     static char GeneratedByte(qint64 offset) { return static_cast<char>('a' + offset % 26); }
+
+    // `size` zero bytes as a "deflate" content encoding (a zlib stream), about 160 times
+    // smaller than what it unpacks to: served with "Content-Encoding: deflate", a compression
+    // bomb.
+    static QByteArray DeflatedZeros(qint64 size);
 
 private:
     void onNewConnection();
@@ -65,6 +72,7 @@ private:
     QTcpServer server_;
     QHash<QByteArray, HttpAnswer> answers_;
     QList<QByteArray> targets_;
+    QList<QByteArray> heads_;
 };
 
 }  // namespace tenvara::test

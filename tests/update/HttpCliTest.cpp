@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
@@ -195,6 +196,65 @@ TEST_F(HttpCliTest, SilenceLimitRestartsWithEveryPartThatArrives) {
 
     EXPECT_EQ(outcome.status, 200);
     EXPECT_EQ(body.data(), drip.body);
+}
+
+TEST_F(HttpCliTest, DeadlineEndsARequestHoweverSteadilyItsPartsArrive) {
+    HttpAnswer drip;
+    drip.mode = HttpAnswer::Mode::Drip;
+    drip.body = QByteArray(100, 'd');
+    drip.dripChunk = 1;
+    drip.dripIntervalMs = 50;  // 5 s in all, never 2 s without a byte
+    server.serve("/drip", drip);
+    client.SetTimeoutMs(2000);
+    QElapsedTimer clock;
+    clock.start();
+    client.URL = server.url("/drip");
+    client.GetASync(QDeadlineTimer(600));
+    waitDone();
+
+    EXPECT_EQ(outcome.error, httperrTimedOut);
+    EXPECT_EQ(outcome.status, 404);
+    EXPECT_EQ(outcome.reason, "Connection timed out");
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(body.size(), drip.body.size());
+
+    // The deadline was that request's own: the next one runs to its end.
+    outcome = {};
+    drip.body = QByteArray(20, 'e');
+    server.serve("/drip", drip);
+    get(server.url("/drip"));
+    EXPECT_EQ(outcome.status, 200);
+}
+
+// The client asks for the body as it is. A server that compresses it anyway, and in particular
+// a small answer that unpacks to gigabytes, gets a failed request, never a good empty one.
+TEST_F(HttpCliTest, CompressedBodyIsNeitherAskedForNorAccepted) {
+    const struct {
+        const char* name;
+        qint64 unpackedSize;
+    } cases[] = {
+        {"small", 1000},
+        {"compression bomb", 64 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcome = {};
+        body.buffer().clear();
+        body.seek(0);
+        HttpAnswer answer;
+        answer.body = LoopbackHttpServer::DeflatedZeros(c.unpackedSize);
+        answer.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+        server.serve("/packed", answer);
+        get(server.url("/packed"));
+
+        EXPECT_NE(outcome.error, 0);
+        EXPECT_EQ(outcome.status, 404);
+        EXPECT_EQ(outcome.reason, "Unsupported content encoding: deflate");
+        EXPECT_TRUE(body.data().isEmpty());
+        ASSERT_FALSE(server.requestHeads().isEmpty());
+        EXPECT_TRUE(server.requestHeads().constLast().contains("\r\nAccept-Encoding: identity"))
+            << server.requestHeads().constLast().toStdString();
+    }
 }
 
 TEST_F(HttpCliTest, SecondRequestWhileOneRunsIsRefused) {

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -273,6 +274,15 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
              return s.url("/huge.htm");
          },
          "404", "Page larger than 1048576 bytes"},
+        {"compressed although not asked for",
+         [](LoopbackHttpServer& s, THttpCli&) {
+             HttpAnswer bomb;  // unpacks to 64 MiB
+             bomb.body = LoopbackHttpServer::DeflatedZeros(64 * 1024 * 1024);
+             bomb.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+             s.serve("/bomb.htm", bomb);
+             return s.url("/bomb.htm");
+         },
+         "404", "Unsupported content encoding: deflate"},
     };
     server.servePage("/freetnv.htm", GoodPage);
     for (const Case& c : cases) {
@@ -294,6 +304,87 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
         EXPECT_EQ(boxes[0].text, c.box);
         EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
         EXPECT_FALSE(WaitDialogExists());
+    }
+}
+
+// Parts arriving steadily keep each request alive, but the fetch as a whole, with the pages a
+// redirect leads to, ends at its deadline.
+TEST_F(RetrieveInfoTest, DeadlineCoversTheWholeRedirectChain) {
+    const QByteArray redirect = "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/new.htm").toLatin1() + "\">\n";
+    HttpAnswer first;  // about 0.2 s
+    first.mode = HttpAnswer::Mode::Drip;
+    first.body = redirect;
+    first.dripChunk = static_cast<int>(redirect.size() / 4 + 1);
+    first.dripIntervalMs = 50;
+    server.serve("/old.htm", first);
+    HttpAnswer second;  // about 1.2 s
+    second.mode = HttpAnswer::Mode::Drip;
+    second.body = GoodPage;
+    second.dripChunk = static_cast<int>(GoodPage.size() / 24 + 1);
+    second.dripIntervalMs = 50;
+    server.serve("/new.htm", second);
+    WebFileInfoTestAccess::Client(*info).SetTimeoutMs(1000);
+
+    EXPECT_EQ(info->PageDeadlineMs(), TWebFileInfo::DefaultPageDeadlineMs);
+    EXPECT_TRUE(Retrieve(server.url("/old.htm"))) << info->LastError().toStdString();
+    EXPECT_EQ(info->ProductVersion(), "1.5.01");
+
+    info->SetPageDeadlineMs(900);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Retrieve(server.url("/old.htm")));
+
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(server.requestCount("/new.htm"), 2) << "the deadline ended the fetch before the redirect";
+    EXPECT_FALSE(info->Active());
+    EXPECT_EQ(info->LastError(), "Connection timed out");
+    EXPECT_EQ(info->ProductVersion(), "");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "404");
+    EXPECT_FALSE(WaitDialogExists());
+}
+
+// The user may end the wait: Escape or the close box abort the request.
+TEST_F(RetrieveInfoTest, EscapeOrClosingTheWaitAbortsTheFetch) {
+    HttpAnswer stall;
+    stall.mode = HttpAnswer::Mode::Stall;
+    server.serve("/stall.htm", stall);
+    WebFileInfoTestAccess::Client(*info).SetTimeoutMs(5000);
+    const struct {
+        const char* name;
+        std::function<void(QDialog*)> end;
+    } cases[] = {
+        {"Escape",
+         [](QDialog* wait) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(wait, &press);
+         }},
+        {"close box", [](QDialog* wait) { wait->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        bool ended = false;
+        QTimer::singleShot(300, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* wait = qobject_cast<TWaitDialog*>(widget); wait && wait->isVisible()) {
+                    c.end(wait);
+                    ended = true;
+                }
+        });
+        QElapsedTimer clock;
+        clock.start();
+
+        EXPECT_FALSE(Retrieve(server.url("/stall.htm")));
+
+        EXPECT_TRUE(ended) << "no wait to end";
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_FALSE(info->Active());
+        EXPECT_EQ(info->LastError(), "Connection aborted on request");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "404");
+        EXPECT_FALSE(WaitDialogExists());
+        EXPECT_FALSE(TWebFileInfo::HttpClient()->Busy());
     }
 }
 

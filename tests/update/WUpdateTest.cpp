@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +38,13 @@ QByteArray PageWithVersion(const QByteArray& version) {
 }
 
 QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+// The text as the label presents it (to the eye and to a screen reader): with markup rendered
+// when the label takes it as rich text.
+QString ShownText(QLabel* label) {
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
+    return shown ? shown->text(QAccessible::Name) : QString();
+}
 
 class WUpdateTest : public ::testing::Test {
 protected:
@@ -79,7 +87,8 @@ protected:
                 timedOut = !checked;
                 captured = {dialog->lblUpdateStatus->text(), dialog->lblVersion->text(), dialog->lblDate->text(),
                             dialog->btnRetrieveUpdate->isVisibleTo(dialog), TextColour(dialog->lblUpdateStatus),
-                            TextColour(dialog->lblVersion)};
+                            TextColour(dialog->lblVersion), ShownText(dialog->lblVersion),
+                            ShownText(dialog->lblDate)};
                 dialog->btnClose->click();
             }
         });
@@ -98,6 +107,8 @@ protected:
         bool retrieveVisible = false;
         QColor statusColour;
         QColor versionColour;
+        QString versionShown;
+        QString dateShown;
     };
 
     LoopbackHttpServer server;
@@ -159,6 +170,20 @@ TEST_F(WUpdateTest, SameOrOlderVersionSaysNoUpdate) {
         EXPECT_FALSE(captured.retrieveVisible);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// Markup in the page is shown as typed, never rendered (no colours, no local pictures).
+TEST_F(WUpdateTest, PageValuesAreShownAsPlainText) {
+    const QByteArray version = "<font color=red>1.6</font>";
+    const QByteArray date = "May<img src=/usr/share/pixmaps/debian-logo.png> 2, 2005";  // still a date
+    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version + "\">\n"
+                               "<META HTTP-EQUIV=\"date\" CONTENT=\"" + date + "\">\n");
+    OpenAndCheck();
+
+    EXPECT_EQ(captured.version, version);
+    EXPECT_EQ(captured.versionShown, version);
+    EXPECT_EQ(captured.date, date);
+    EXPECT_EQ(captured.dateShown, date);
 }
 
 TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown) {

@@ -6,8 +6,10 @@
 #include "UpdateFixture.h"
 #include "WebFileInfo.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -87,6 +89,7 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
             for (qint64 i = 0; i < c.size; ++i) answer.body += LoopbackHttpServer::GeneratedByte(i);
         server.serve(UpdatePath, answer);
         server.servePage(SignaturePath, "signature bytes");
+        QFile::remove(savePath + ".sig");  // else the replace question comes
         boxes.clear();
         shown.clear();
         dialogs = 0;
@@ -123,6 +126,7 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
     EXPECT_EQ(request.filterIndex, 1);
     EXPECT_EQ(request.fileName, "tnv1501.exe");
     EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_TRUE(request.pathMustExist);
     EXPECT_EQ(request.caption, "");
     EXPECT_EQ(request.defaultExtension, "");
 }
@@ -142,11 +146,13 @@ TEST_F(ExecuteUpdateTest, QuestionsNameTheVersionsAndTheProgram) {
     // Without leaving the program the question does not mention it; without running, none.
     info->SetOptions({wfioRunUpdate});
     boxes.clear();
+    QFile::remove(savePath + ".sig");
     info->ExecuteUpdate();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, "Do you want to install the update now?");
     info->SetOptions({});
     boxes.clear();
+    QFile::remove(savePath + ".sig");
     EXPECT_TRUE(info->ExecuteUpdate());
     EXPECT_EQ(Captions(), QStringList({"Update Available"}));
 }
@@ -217,6 +223,9 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
     dropped.mode = HttpAnswer::Mode::DropMidBody;
     dropped.body = QByteArray(100'000, 'y');
     dropped.dropAfter = 40'000;
+    HttpAnswer bomb;  // unpacks to 64 MiB
+    bomb.body = LoopbackHttpServer::DeflatedZeros(64 * 1024 * 1024);
+    bomb.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
     const struct {
         const char* name;
         HttpAnswer answer;
@@ -224,6 +233,8 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
     } cases[] = {
         {"404", notFound, "Error occurred while downloading update.\rError: \"Not Found.\""},
         {"dropped mid-body", dropped, ""},
+        {"compressed although not asked for", bomb,
+         "Error occurred while downloading update.\rError: \"Unsupported content encoding: deflate.\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +284,147 @@ TEST_F(ExecuteUpdateTest, FileThatCannotBeCreatedGoesToTheApplicationsHandler) {
     savePath = folder.filePath("no such folder/tnv1501.exe");
     EXPECT_THROW(info->ExecuteUpdate(), Exception);
     EXPECT_EQ(server.requestCount(UpdatePath), 0);
+}
+
+// The save dialog itself refuses a file in a folder that does not exist, and stays open for
+// another choice.
+TEST_F(ExecuteUpdateTest, SaveDialogRefusesAFolderThatDoesNotExist) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    server.servePage(SignaturePath, "sig");
+    SaveFileDialog::ScopedAnswerer realDialog{SaveFileDialog::Answerer()};
+    const QString missingFolder = folder.filePath("no such folder");
+    bool stayedOpen = false;
+    int step = 0;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (step == 0) {
+            name->setText(missingFolder + "/tnv1501.exe");
+            QMetaObject::invokeMethod(dialog, "accept");
+            stayedOpen = dialog->isVisible();
+        } else if (step == 1) {
+            name->setText(savePath);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+        ++step;
+    });
+    chooser.start(20);
+
+    EXPECT_TRUE(info->ExecuteUpdate());
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Save As", "Install Update"}));
+    const MessageBoxRequest* refusal = Box("Save As");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text, missingFolder + "\rThe folder does not exist.\rCheck the path and try again.");
+    EXPECT_EQ(refusal->icon, QMessageBox::Warning);
+    EXPECT_FALSE(QFileInfo::exists(missingFolder));
+    EXPECT_EQ(ReadAll(savePath), "update");
+}
+
+// The signature is saved beside the update: a file already there is replaced only after the
+// question the dialog asks for the update itself, and a symbolic link is never written through.
+TEST_F(ExecuteUpdateTest, ExistingSignatureFileIsReplacedOnlyAfterTheQuestion) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    server.servePage(SignaturePath, "new signature");
+    const QString signature = savePath + ".sig";
+    const QString victim = folder.filePath("victim.txt");
+    const struct {
+        const char* name;
+        bool link;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"file, No", false, QMessageBox::No},
+        {"file, Yes", false, QMessageBox::Yes},
+        {"link, No", true, QMessageBox::No},
+        {"link, Yes", true, QMessageBox::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(signature);
+        QFile::remove(savePath);
+        ASSERT_TRUE(WriteAll(victim, "keep me"));
+        if (c.link)
+            ASSERT_TRUE(QFile::link(victim, signature));
+        else
+            ASSERT_TRUE(WriteAll(signature, "old signature"));
+        const QByteArray before = ReadAll(signature);
+        replaceAnswer = c.answer;
+        boxes.clear();
+        // After No the dialog comes back, as for the update itself; the user then cancels.
+        int dialogs = 0;
+        SaveFileDialog::ScopedAnswerer chooser([&](const SaveFileRequest& request) {
+            ++dialogs;
+            if (dialogs > 1) {
+                EXPECT_EQ(request.fileName, savePath);
+                return SaveFileResult{};
+            }
+            return SaveFileResult{true, savePath, 1};
+        });
+
+        const bool updated = info->ExecuteUpdate();
+
+        EXPECT_EQ(ReadAll(victim), "keep me");
+        const MessageBoxRequest* question = Box("Save As");
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text, "tnv1501.exe.sig already exists.\rDo you want to replace it?");
+        EXPECT_EQ(question->icon, QMessageBox::Warning);
+        EXPECT_EQ(question->buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(question->defaultButton, QMessageBox::No);
+        if (c.answer == QMessageBox::No) {
+            EXPECT_FALSE(updated);
+            EXPECT_EQ(dialogs, 2);
+            EXPECT_EQ(QFileInfo(signature).isSymLink(), c.link);
+            EXPECT_EQ(ReadAll(signature), before);
+            EXPECT_FALSE(QFile::exists(savePath));
+        } else {
+            EXPECT_TRUE(updated);
+            EXPECT_EQ(dialogs, 1);
+            EXPECT_FALSE(QFileInfo(signature).isSymLink());
+            EXPECT_EQ(ReadAll(signature), "new signature");
+            EXPECT_EQ(ReadAll(savePath), "update");
+        }
+    }
+}
+
+// A link put at the signature's name after the choice is refused, not followed.
+TEST_F(ExecuteUpdateTest, SignatureIsNeverWrittenThroughALink) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    server.servePage(SignaturePath, "new signature");
+    const QString victim = folder.filePath("victim.txt");
+    ASSERT_TRUE(WriteAll(victim, "keep me"));
+    ASSERT_TRUE(QFile::link(victim, savePath + ".sig"));
+
+    EXPECT_TRUE(info->DownloadUpdate(savePath));
+
+    EXPECT_EQ(ReadAll(savePath), "update");
+    EXPECT_EQ(ReadAll(victim), "keep me");
+    EXPECT_TRUE(QFileInfo(savePath + ".sig").isSymLink());
+}
+
+// A signature is a few kilobytes: a larger answer is cut off and not saved.
+TEST_F(ExecuteUpdateTest, OversizedSignatureIsNotSaved) {
+    ServePage(false);
+    server.servePage(UpdatePath, "update");
+    HttpAnswer huge;
+    huge.mode = HttpAnswer::Mode::Generated;
+    huge.generatedSize = 3 * CodeSignature::MaxSignatureSize;
+    server.serve(SignaturePath, huge);
+    installAnswer = QMessageBox::Yes;
+
+    EXPECT_TRUE(info->ExecuteUpdate());
+
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Install Update", "Error"}));
+    EXPECT_EQ(ReadAll(savePath), "update");
+    EXPECT_FALSE(QFileInfo::exists(savePath + ".sig"));
+    EXPECT_FALSE(Application::instance().isTerminated());
 }
 
 TEST_F(ExecuteUpdateTest, NoToDownloadingAfterTheReadMeEndsWithoutSaveDialog) {
@@ -413,6 +565,7 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidSignatureIsNotStarted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.serve();
+        QFile::remove(savePath + ".sig");
         boxes.clear();
         EXPECT_TRUE(info->ExecuteUpdate());
         EXPECT_EQ(Captions(), QStringList({"Update Available", "Install Update", "Error"}));

@@ -115,15 +115,18 @@ protected:
     TestIdentity root = TestSigning::makeRoot("Test Root");
     TestIdentity signer = TestSigning::makeSigner(root, Signer);
 
-    // Answers: Yes to downloading, No to the read-me and to installing, unless a test says so.
+    // Answers: Yes to downloading and to replacing a signature file, No to the read-me and to
+    // installing, unless a test says so.
     QMessageBox::StandardButton readMeAnswer = QMessageBox::No;
     QMessageBox::StandardButton downloadAnswer = QMessageBox::Yes;
+    QMessageBox::StandardButton replaceAnswer = QMessageBox::Yes;
     QMessageBox::StandardButton installAnswer = QMessageBox::No;
     std::vector<MessageBoxRequest> boxes;
     MessageBox::ScopedAnswerer answerer{[this](const MessageBoxRequest& box) {
         boxes.push_back(box);
         if (box.text.endsWith("Would you like to view the ReadMe file?")) return readMeAnswer;
         if (box.text.endsWith("Download the update?")) return downloadAnswer;
+        if (box.text.endsWith("Do you want to replace it?")) return replaceAnswer;
         if (box.caption == "Install Update") return installAnswer;
         return QMessageBox::Ok;
     }};
