@@ -15,6 +15,8 @@ QMessageBox::StandardButton MessageBox::show(const MessageBoxRequest& request) {
     if (answerer())
         return answerer()(request);
     QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons, request.parent);
+    // Texts may carry what a web page or a file said: never render it as markup.
+    box.setTextFormat(Qt::PlainText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

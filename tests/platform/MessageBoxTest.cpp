@@ -127,6 +127,19 @@ TEST(MessageBoxTest, RealBoxShowsTheTextAndReturnsThePressedButton) {
     EXPECT_EQ(shownText, "Do you want to install the update now?\nThis will close Tenvara.");
 }
 
+// Boxes show texts that come from the network or a file: markup in them is shown as typed.
+TEST(MessageBoxTest, RealBoxShowsMarkupAsPlainText) {
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox::information("Tenvara", "<b>9.9</b> <img src=\"/etc/hostname\">");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST(SaveFileDialogTest, PipeFilterBecomesNameFilters) {
     EXPECT_EQ(SaveFileDialog::nameFilters("Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*"),
               QStringList({"Application (*.EXE)", "Zipped File (*.ZIP)", "All Files (*.*)"}));
