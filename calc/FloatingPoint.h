@@ -8,6 +8,7 @@
 
 namespace tenvara::fp {
 
+// Only a step that failed needs the flags, so clearing them need not be cheap.
 void ClearFlags();
 
 // Throws the EMathError for a quantity that came out as `value` (NaN or an infinity), telling
