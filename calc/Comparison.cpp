@@ -14,14 +14,17 @@ using X = long double;
 // raised by the annual increase, compounded yearly.
 double TotalRent(double currentRent, double annualRentIncrease, int32_t years) {
     const char* const name = "TotalPaidRent";
-    double yearsRent = Step(name, [](X rent) { return rent * 12; }, currentRent);
+    double yearsRent = Step(
+        name, [](X rent) { return rent * 12; }, currentRent);
     double laterYears = 0;
     for (int32_t year = 1; year < years; ++year) {
         const double increase = Step(
             name, [](X percent, X rent) { return percent / 100 * rent; }, annualRentIncrease,
             yearsRent);
-        yearsRent = Step(name, [](X rent, X raise) { return rent + raise; }, yearsRent, increase);
-        laterYears = Step(name, [](X sum, X rent) { return sum + rent; }, laterYears, yearsRent);
+        yearsRent = Step(
+            name, [](X rent, X raise) { return rent + raise; }, yearsRent, increase);
+        laterYears = Step(
+            name, [](X sum, X rent) { return sum + rent; }, laterYears, yearsRent);
     }
     return Step(
         name, [](X rent, X later) { return rent * 12 + later; }, currentRent, laterYears);

@@ -43,7 +43,8 @@ template <typename Formula, typename... Operands>
 template <typename Formula, typename... Operands>
 inline double Step(const char* quantity, Formula formula, Operands... operands) {
     const double q = static_cast<double>(formula(static_cast<long double>(operands)...));
-    if (!std::isfinite(q)) [[unlikely]] detail::FailStep(quantity, formula, operands...);
+    if (!std::isfinite(q)) [[unlikely]]
+        detail::FailStep(quantity, formula, operands...);
     return q;
 }
 

@@ -40,7 +40,8 @@ long double PeriodsPerYear(int32_t kind) {
 
 long double getPower(long double base, long double exponent) {
     if (base == 0) return 0;
-    double x = fp::Step("getPower", [](X b, X e) { return std::log(b) * e; }, base, exponent);
+    double x = fp::Step(
+        "getPower", [](X b, X e) { return std::log(b) * e; }, base, exponent);
     if (x > 88) x = 88;
     return std::exp(static_cast<long double>(x));
 }
@@ -48,7 +49,10 @@ long double getPower(long double base, long double exponent) {
 double CalcPayment(int32_t periods, int32_t kind, long double principal, long double rate) {
     const char* const name = "CalcPayment";
     if (periods == 0) return 0;
-    if (rate == 0) return fp::Step(name, [](X amount, X n) { return amount / n; }, principal, periods);
+    if (rate == 0) {
+        return fp::Step(
+            name, [](X amount, X n) { return amount / n; }, principal, periods);
+    }
     long double r = rate / 100;
     if (const long double perYear = PeriodsPerYear(kind); perYear != 0) r = r / perYear;
     const long double p = getPower(1 + r, -static_cast<long double>(periods));
@@ -59,7 +63,8 @@ double CalcPayment(int32_t periods, int32_t kind, long double principal, long do
 
 double CalcBalanceAfterPaymentNumber(int32_t k, double principal, double rate, double payment) {
     const char* const name = "CalcBalanceAfterPaymentNumber";
-    const double i = fp::Step(name, [](X annual) { return annual / 1200; }, rate);
+    const double i = fp::Step(
+        name, [](X annual) { return annual / 1200; }, rate);
     if (i == 0) {
         return fp::Step(
             name, [](X amount, X n, X paid) { return amount - n * paid; }, principal, k, payment);

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <cstring>
@@ -56,12 +55,18 @@ const std::vector<ComparisonInputs>& TypicalScenarios() {
 
 bool SameBits(const ComparisonResults& a, const ComparisonResults& b) {
     const double ComparisonResults::*fields[] = {
-        &ComparisonResults::AmountBorrowed,     &ComparisonResults::MonthlyPayment,
-        &ComparisonResults::TotalExpendituresBUYING, &ComparisonResults::AppreciatedValue,
-        &ComparisonResults::RemainingBalance,   &ComparisonResults::TotalEquity,
-        &ComparisonResults::TaxSavings,         &ComparisonResults::AveragePaymentBuy,
-        &ComparisonResults::TotalPaidBuy,       &ComparisonResults::AveragePaymentRent,
-        &ComparisonResults::TotalPaidRent,      &ComparisonResults::TotalSavings,
+        &ComparisonResults::AmountBorrowed,
+        &ComparisonResults::MonthlyPayment,
+        &ComparisonResults::TotalExpendituresBUYING,
+        &ComparisonResults::AppreciatedValue,
+        &ComparisonResults::RemainingBalance,
+        &ComparisonResults::TotalEquity,
+        &ComparisonResults::TaxSavings,
+        &ComparisonResults::AveragePaymentBuy,
+        &ComparisonResults::TotalPaidBuy,
+        &ComparisonResults::AveragePaymentRent,
+        &ComparisonResults::TotalPaidRent,
+        &ComparisonResults::TotalSavings,
     };
     for (const auto field : fields) {
         if (std::memcmp(&(a.*field), &(b.*field), sizeof(double)) != 0) return false;

@@ -16,7 +16,8 @@ using X = long double;
 
 inline double Form(X value, const char* quantity) {
     const double q = static_cast<double>(value);
-    if (!std::isfinite(q)) [[unlikely]] Fail(quantity);
+    if (!std::isfinite(q)) [[unlikely]]
+        Fail(quantity);
     return q;
 }
 
@@ -44,7 +45,8 @@ double Payment(int32_t periods, X principal, X rate) {
 
 double Balance(int32_t k, double principal, double rate, double payment) {
     const double i = Form(rate / 1200.0L, "CalcBalanceAfterPaymentNumber");
-    if (i == 0) return Form(principal - static_cast<X>(k) * payment, "CalcBalanceAfterPaymentNumber");
+    if (i == 0)
+        return Form(principal - static_cast<X>(k) * payment, "CalcBalanceAfterPaymentNumber");
     const X g = Power(1 + static_cast<X>(i), k);
     return Form(principal * g - (g - 1) * (payment / static_cast<X>(i)),
                 "CalcBalanceAfterPaymentNumber");
@@ -54,11 +56,12 @@ double Balance(int32_t k, double principal, double rate, double payment) {
 
 ComparisonResults PlainComparison(const ComparisonInputs& in) {
     ComparisonResults r;
-    const double downPayment = Form(in.DownPaymentPercentage / 100.0L * in.PurchasePrice, "down payment");
+    const double downPayment =
+        Form(in.DownPaymentPercentage / 100.0L * in.PurchasePrice, "down payment");
     r.AmountBorrowed = Form(in.PurchasePrice - in.DownPaymentPercentage / 100.0L * in.PurchasePrice,
                             "AmountBorrowed");
-    r.MonthlyPayment = Payment(Months(in.TermInYears, "MonthlyPayment"), r.AmountBorrowed,
-                               in.InterestRate);
+    r.MonthlyPayment =
+        Payment(Months(in.TermInYears, "MonthlyPayment"), r.AmountBorrowed, in.InterestRate);
     r.ComparisonYears = in.TermInYears < in.YearsUntilSell ? in.TermInYears : in.YearsUntilSell;
     const int32_t months = Months(r.ComparisonYears, "month count");
 
@@ -74,7 +77,8 @@ ComparisonResults PlainComparison(const ComparisonInputs& in) {
     double value = in.PurchasePrice;
     double propertyTax = 0;
     for (int32_t year = 0; year < r.ComparisonYears; ++year) {
-        const double gain = Form(in.HomeAppreciationPercentage / 100.0L * value, "AppreciatedValue");
+        const double gain =
+            Form(in.HomeAppreciationPercentage / 100.0L * value, "AppreciatedValue");
         const double tax = Form(in.PropertyTaxRate / 100.0L * value, "property tax total");
         value = Form(static_cast<X>(value) + gain, "AppreciatedValue");
         propertyTax = Form(static_cast<X>(propertyTax) + tax, "property tax total");
@@ -88,17 +92,17 @@ ComparisonResults PlainComparison(const ComparisonInputs& in) {
     r.TotalEquity = Form(static_cast<X>(r.AppreciatedValue) - r.RemainingBalance, "TotalEquity");
     const double principalRepaid =
         Form(static_cast<X>(r.AmountBorrowed) - r.RemainingBalance, "principal repaid");
-    const double interestPaid = Form(static_cast<X>(paymentsTotal) - principalRepaid, "interest paid");
-    r.TaxSavings = Form(in.IncomeTaxRate / 100.0L * interestPaid +
-                            in.IncomeTaxRate / 100.0L * propertyTax,
-                        "TaxSavings");
-    r.AveragePaymentBuy =
-        Form((static_cast<X>(paymentsTotal) + propertyTax + downPayment -
-              (static_cast<X>(r.TotalEquity) + r.TaxSavings)) /
-                 months,
-             "AveragePaymentBuy");
-    r.TotalPaidBuy = Form(r.TotalExpendituresBUYING - (static_cast<X>(r.TotalEquity) + r.TaxSavings),
-                          "TotalPaidBuy");
+    const double interestPaid =
+        Form(static_cast<X>(paymentsTotal) - principalRepaid, "interest paid");
+    r.TaxSavings =
+        Form(in.IncomeTaxRate / 100.0L * interestPaid + in.IncomeTaxRate / 100.0L * propertyTax,
+             "TaxSavings");
+    r.AveragePaymentBuy = Form((static_cast<X>(paymentsTotal) + propertyTax + downPayment -
+                                (static_cast<X>(r.TotalEquity) + r.TaxSavings)) /
+                                   months,
+                               "AveragePaymentBuy");
+    r.TotalPaidBuy = Form(
+        r.TotalExpendituresBUYING - (static_cast<X>(r.TotalEquity) + r.TaxSavings), "TotalPaidBuy");
     r.AveragePaymentRent = Form(static_cast<X>(r.TotalPaidRent) / months, "AveragePaymentRent");
 
     const double buy = r.TotalPaidBuy;
@@ -106,7 +110,9 @@ ComparisonResults PlainComparison(const ComparisonInputs& in) {
     r.TotalSavings = buy > rent   ? Form(static_cast<X>(buy) - rent, "TotalSavings")
                      : buy < rent ? Form(static_cast<X>(rent) - buy, "TotalSavings")
                                   : 0;
-    r.Verdict = buy < rent ? Verdict::BuyingSaves : buy > rent ? Verdict::RentingSaves : Verdict::TossUp;
+    r.Verdict = buy < rent   ? Verdict::BuyingSaves
+                : buy > rent ? Verdict::RentingSaves
+                             : Verdict::TossUp;
     return r;
 }
 
