@@ -7,8 +7,6 @@ namespace tenvara {
 
 namespace {
 
-using fp::BeginStep;
-using fp::Form;
 using fp::Step;
 using X = long double;
 
@@ -16,15 +14,20 @@ using X = long double;
 // raised by the annual increase, compounded yearly.
 double TotalRent(double currentRent, double annualRentIncrease, int32_t years) {
     const char* const name = "TotalPaidRent";
-    BeginStep(currentRent, annualRentIncrease);
-    double yearsRent = Form(currentRent * 12.0L, name);
+    double yearsRent = Step(
+        name, [](X rent) { return rent * 12; }, currentRent);
     double laterYears = 0;
     for (int32_t year = 1; year < years; ++year) {
-        const double increase = Form(annualRentIncrease / 100.0L * yearsRent, name);
-        yearsRent = Form(static_cast<X>(yearsRent) + increase, name);
-        laterYears = Form(static_cast<X>(laterYears) + yearsRent, name);
+        const double increase = Step(
+            name, [](X percent, X rent) { return percent / 100 * rent; }, annualRentIncrease,
+            yearsRent);
+        yearsRent = Step(
+            name, [](X rent, X raise) { return rent + raise; }, yearsRent, increase);
+        laterYears = Step(
+            name, [](X sum, X rent) { return sum + rent; }, laterYears, yearsRent);
     }
-    return Form(currentRent * 12.0L + laterYears, name);
+    return Step(
+        name, [](X rent, X later) { return rent * 12 + later; }, currentRent, laterYears);
 }
 
 struct HomeValue {
@@ -36,14 +39,15 @@ struct HomeValue {
 // that year.
 HomeValue ValueAndPropertyTax(double purchasePrice, double appreciation, double taxRate,
                               int32_t years) {
-    BeginStep(purchasePrice, appreciation, taxRate);
+    const auto percentOf = [](X percent, X value) { return percent / 100 * value; };
+    const auto sum = [](X a, X b) { return a + b; };
     double value = purchasePrice;
     double taxTotal = 0;
     for (int32_t year = 0; year < years; ++year) {
-        const double gain = Form(appreciation / 100.0L * value, "AppreciatedValue");
-        const double tax = Form(taxRate / 100.0L * value, "property tax total");
-        value = Form(static_cast<X>(value) + gain, "AppreciatedValue");
-        taxTotal = Form(static_cast<X>(taxTotal) + tax, "property tax total");
+        const double gain = Step("AppreciatedValue", percentOf, appreciation, value);
+        const double tax = Step("property tax total", percentOf, taxRate, value);
+        value = Step("AppreciatedValue", sum, value, gain);
+        taxTotal = Step("property tax total", sum, taxTotal, tax);
     }
     return {value, taxTotal};
 }

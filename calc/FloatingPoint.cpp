@@ -15,18 +15,7 @@ namespace {
 
 }  // namespace
 
-void ClearFlags() {
-#if defined(__x86_64__)
-    // What feclearexcept(FE_ALL_EXCEPT) does, without saving and reloading the whole x87
-    // environment, which costs more than the arithmetic of a step.
-    unsigned int mxcsr;
-    asm volatile("fnclex\n\tstmxcsr %0" : "=m"(mxcsr) : : "memory");
-    mxcsr &= ~static_cast<unsigned int>(FE_ALL_EXCEPT);
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
-#else
-    std::feclearexcept(FE_ALL_EXCEPT);
-#endif
-}
+void ClearFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 void ThrowMathError(double value, const char* quantity) {
     const int flags = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);

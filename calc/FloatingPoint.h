@@ -8,43 +8,44 @@
 
 namespace tenvara::fp {
 
+// Only a step that failed needs the flags, so clearing them need not be cheap.
 void ClearFlags();
 
-// Starts a step: clears the floating-point flags and hides the step's operands from the
-// optimizer, so that none of the step's arithmetic can be moved above the clearing. (GCC moves
-// floating-point operations across fenv calls; an operand that "changes" in an asm statement
-// after the call can only be used after it.)
-template <typename... Operands>
-inline void BeginStep(Operands&... operands) {
-    ClearFlags();
-    (..., [](auto& operand) { asm volatile("" : "+m"(operand) : : "memory"); }(operands));
-}
-
 // Throws the EMathError for a quantity that came out as `value` (NaN or an infinity), telling
-// the kind apart by the flags its step raised. Never returns.
+// the kind apart by the flags raised since the last ClearFlags. Never returns.
 [[noreturn]] void ThrowMathError(double value, const char* quantity);
-
-// Rounds a step's extended result to double. A failed step leaves a NaN or an infinity, so
-// the check depends on the value and cannot run before the arithmetic it checks.
-inline double Form(long double value, const char* quantity) {
-    const double q = static_cast<double>(value);
-    if (!std::isfinite(q)) ThrowMathError(q, quantity);
-    return q;
-}
 
 // years × 12 as a month count; a product outside the 32-bit range is an overflow math error.
 int32_t MonthsOf(int32_t years, const char* quantity);
 
-}  // namespace tenvara::fp
+namespace detail {
 
-namespace tenvara::fp {
+// A step whose quantity came out as NaN or an infinity: computes it once more between a
+// clearing of the flags and the reading of them, to tell the kind apart. Each operand
+// "changes" in an asm statement after the clearing, so none of the step's arithmetic can be
+// moved above it (GCC moves floating-point operations across fenv calls); the reading depends
+// on the result.
+template <typename Formula, typename... Operands>
+[[noreturn, gnu::cold, gnu::noinline]] void FailStep(const char* quantity, Formula formula,
+                                                     Operands... operands) {
+    ClearFlags();
+    (..., [](auto& operand) { asm volatile("" : "+m"(operand) : : "memory"); }(operands));
+    ThrowMathError(static_cast<double>(formula(static_cast<long double>(operands)...)), quantity);
+}
+
+}  // namespace detail
 
 // One step that forms one named quantity: `formula` receives the operands in extended
-// precision; its result is rounded to double and checked.
+// precision; its result is rounded to double. A failed step leaves a NaN or an infinity, so
+// checking the value catches every failure without touching the flags on the way: they are
+// read only for a step that failed, which is computed again for it. `formula` must use nothing
+// but its operands, so that it gives the same result both times.
 template <typename Formula, typename... Operands>
 inline double Step(const char* quantity, Formula formula, Operands... operands) {
-    BeginStep(operands...);
-    return Form(formula(static_cast<long double>(operands)...), quantity);
+    const double q = static_cast<double>(formula(static_cast<long double>(operands)...));
+    if (!std::isfinite(q)) [[unlikely]]
+        detail::FailStep(quantity, formula, operands...);
+    return q;
 }
 
 }  // namespace tenvara::fp

@@ -2,6 +2,7 @@
 # Batch rate and peak memory of tenvara-compare --csv on generated files.
 # Usage: bench/calc/cli_batch.sh [build-dir] [rows...]   (default: build 100000 1000000)
 set -euo pipefail
+here=$(dirname "$0")
 build=${1:-build}
 shift || true
 sizes=("$@")
@@ -15,12 +16,7 @@ trap 'rm -rf "$work"' EXIT
 for rows in "${sizes[@]}"; do
   input="$work/scenarios-$rows.csv"
   # Varied scenarios: every column present, years 1 to 30, rates 3 to 12 %.
-  awk -v rows="$rows" 'BEGIN {
-    print "CurrentRent,AnnualRentIncrease,PurchasePrice,DownPaymentPercentage,TermInYears,InterestRate,YearsUntilSell,HomeAppreciationPercentage,PropertyTaxRate,IncomeTaxRate"
-    for (i = 0; i < rows; i++)
-      printf "%d,%.1f,%d,%d,%d,%.3f,%d,%.1f,%.2f,%d\n", 500 + i % 1500, (i % 50) / 10, 100000 + (i % 400) * 1000,
-             5 + i % 20, (i % 2) ? 30 : 15, 3 + (i % 900) / 100, 1 + i % 30, (i % 40) / 10, 0.5 + (i % 20) / 10, 10 + i % 30
-  }' > "$input"
+  "$here/scenarios.sh" typical "$rows" > "$input"
   log="$work/time-$rows.txt"
   /usr/bin/time -v "$program" --csv < "$input" > "$work/out.csv" 2> "$log" || true
   seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (k = 1; k <= n; k++) s = s * 60 + t[k]; print s }' "$log")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -376,6 +377,45 @@ TEST(ComparisonMathErrors, AFailureLeavesNoFlagsForTheNextRun) {
               EMathError::Kind::ZeroDivide);
     EXPECT_EQ(RunSteps(Defaults([](auto& in) { in.YearsUntilSell = 0; }), r).kind,
               EMathError::Kind::InvalidOp);
+}
+
+TEST(ComparisonMathErrors, FlagsLeftBeforeTheRunChangeNothing) {
+    // Every flag raised by someone else before the run: a run that computes still computes,
+    // and a failure is still told apart by what its own step raised.
+    const auto leftOver = [] { std::feraiseexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID); };
+    struct Case {
+        const char* name;
+        ComparisonInputs inputs;
+        EMathError::Kind kind;
+    };
+    const Case cases[] = {
+        {"0 ÷ 0 months", Defaults([](auto& in) { in.YearsUntilSell = 0; }),
+         EMathError::Kind::InvalidOp},
+        {"a rate too small to change 1 + r", Defaults([](auto& in) { in.InterestRate = 1e-20; }),
+         EMathError::Kind::ZeroDivide},
+        {"a rent rising beyond the double range in the yearly loop",
+         Defaults([](auto& in) { in.AnnualRentIncrease = 1e100; }), EMathError::Kind::Overflow},
+        {"a home value rising beyond the double range in the yearly loop",
+         Defaults([](auto& in) { in.HomeAppreciationPercentage = 1e300; }),
+         EMathError::Kind::Overflow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComparisonResults r = Unformed();
+        leftOver();
+        EXPECT_EQ(RunSteps(c.inputs, r).kind, c.kind);
+        leftOver();
+        try {
+            ComputeComparison(c.inputs);
+            ADD_FAILURE() << "no math error";
+        } catch (const EMathError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+        }
+    }
+    leftOver();
+    const ComparisonResults r = ComputeComparison(DefaultInputs());
+    EXPECT_NEAR(r.TotalSavings, 47493.728628, 5e-7);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 }  // namespace
