@@ -79,6 +79,10 @@ TFnpNumericEdit::TFnpNumericEdit(int decimals, QWidget* parent)
     setAcceptDrops(false);
     setAlignment(Qt::AlignCenter);
     setValue(0.0);
+    leaveWhenFocusMovesOn(this, [this] { return entered_; }, [this] {
+        entered_ = false;
+        emit exited();
+    });
 }
 
 TFnpNumericEdit::Number TFnpNumericEdit::number() const {
@@ -272,7 +276,8 @@ void TFnpNumericEdit::focusInEvent(QFocusEvent* event) {
     const bool entering = !entered_;
     entered_ = true;
     QLineEdit::focusInEvent(event);
-    if (entering && event->reason() != Qt::MouseFocusReason) selectAll();
+    if ((entering && event->reason() != Qt::MouseFocusReason) || focusBackByActivation(event->reason()))
+        selectAll();
 }
 
 void TFnpNumericEdit::focusOutEvent(QFocusEvent* event) {
