@@ -87,10 +87,16 @@ void Application::bringForward(QWidget* window) {
 }
 
 void Application::bringActiveWindowForward() {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window)
-        window = QApplication::activeWindow();
-    bringForward(window);
+    bringForward(dialogOwner());
+}
+
+QWidget* Application::dialogOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // A window that has just closed can still count as active until the window system says
+    // otherwise; a dialog must not become its child and go with it.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 }  // namespace tenvara

@@ -101,6 +101,9 @@ public:
     static void bringForward(QWidget* window);
     // Brings the open modal dialog forward, or else the active window, if there is one.
     static void bringActiveWindowForward();
+    // The window a dialog opened now belongs to: the open modal dialog, or else the active
+    // window; none when the program has no active window that is shown.
+    static QWidget* dialogOwner();
 
 signals:
     // The program has become the active application.

@@ -70,6 +70,8 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     wireCalculatorPage();
     buildMenus();
+    // The help window belongs to this window: the window manager keeps it with it.
+    tenvara::HelpViewer::setOwner(this);
     buildToolbar();
     buildStatusBar();
     buildPromotionPage();

@@ -1,5 +1,7 @@
 #include "WaitDialog.h"
 
+#include "Application.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,8 +10,9 @@
 
 namespace tenvara {
 
+// It belongs to the window it waits over, so that the window manager keeps the two together.
 TWaitDialog::TWaitDialog(const QString& Text, const QFont& font)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(Application::dialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("WaitDialog");
     setWindowTitle("Please Wait");
     setCursor(Qt::WaitCursor);
