@@ -67,3 +67,56 @@ e2e_wait_exit() {
   done
   return 1
 }
+
+# Waits until the window has the input focus.
+e2e_wait_active() {
+  local id=$1 seconds=${2:-10}
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until no visible window's title matches the pattern.
+e2e_wait_gone() {
+  local pattern=$1 seconds=${2:-10}
+  for _ in $(seq $((seconds * 10))); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks at a point of a window, given in its own coordinates, with the left button. Dialogs are
+# closed this way, with their buttons: a synthetic key could be left over for the next window.
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# The window (decimal id) that a window belongs to for the window manager, or nothing.
+e2e_transient_for() {
+  local hex
+  hex=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$hex" ] && printf '%d\n' "$hex"
+}
+
+# The window manager's state of a window: Normal, Iconic or Withdrawn.
+e2e_wm_state() {
+  xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
+}
+
+# Waits until the window is in the given window-manager state.
+e2e_wait_state() {
+  local id=$1 state=$2 seconds=${3:-10}
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(e2e_wm_state "$id")" = "$state" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# How many windows the window manager lists with exactly this title.
+e2e_count_titled() {
+  wmctrl -l | sed -E 's/^0x[0-9a-f]+ +-?[0-9]+ +[^ ]+ //' | grep -cxF -- "$1" || true
+}
