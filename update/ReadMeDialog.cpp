@@ -13,7 +13,7 @@
 namespace tenvara {
 
 QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont) {
-    // It belongs to the window it was asked for from, which the window manager keeps it with.
+    // It belongs to the window open when it is asked for, which the window manager keeps it with.
     auto* dialog = new QDialog(Application::dialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowTitle(QStringLiteral("Read Me"));
     dialog->setFont(UIFont);
