@@ -15,6 +15,9 @@ QMessageBox::StandardButton MessageBox::show(const MessageBoxRequest& request) {
     if (answerer())
         return answerer()(request);
     QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons, request.parent);
+    // Kept with the window it answers for, so it cannot be minimised alone; still placed on its own.
+    if (!request.parent)
+        Application::keepWithOwner(&box, Application::dialogOwner());
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -1,5 +1,7 @@
 #include "SaveFileDialog.h"
 
+#include "Application.h"
+
 #include <QFileDialog>
 
 namespace tenvara {
@@ -32,6 +34,9 @@ SaveFileResult SaveFileDialog::exec(const SaveFileRequest& request) {
         return answerer()(request);
 
     QFileDialog dialog(request.parent, request.caption);
+    // Kept with the window it is asked for from, so it cannot be minimised alone.
+    if (!request.parent)
+        Application::keepWithOwner(&dialog, Application::dialogOwner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = nameFilters(request.filter);

@@ -5,7 +5,9 @@
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
+#include "MessageBox.h"
 #include "ReadMeDialog.h"
+#include "SaveFileDialog.h"
 #include "TenvaraConfig.h"
 #include "WUpdate.h"
 #include "WaitDialog.h"
@@ -123,14 +125,20 @@ bool BelongsTo(QWidget* window, QWidget* owner) {
 
 TEST_F(DialogsTest, EveryDialogAndTheHelpBelongToTheMainWindow) {
     TfrmMain& w = *window_;
+    // The message boxes and the save dialog, which place themselves, through the window that is
+    // active when they open.
     const struct {
         const char* name;
         std::function<void()> open;
     } dialogs[] = {
         {"About", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); }},
         {"Disclaimer", [&] { w.mnuPopDisclaimer->trigger(); }},
+        {"message box", [] { tenvara::MessageBox::information("Information", "text"); }},
+        {"save dialog", [] { tenvara::SaveFileDialog::exec({}); }},
     };
     for (const auto& d : dialogs) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; })) << d.name;
         bool belongs = false;
         whenModalShows([&](QWidget* dialog) {
             belongs = BelongsTo(dialog, &w);
