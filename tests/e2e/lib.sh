@@ -120,3 +120,17 @@ e2e_wait_state() {
 e2e_count_titled() {
   wmctrl -l | sed -E 's/^0x[0-9a-f]+ +-?[0-9]+ +[^ ]+ //' | grep -cxF -- "$1" || true
 }
+
+# A modal dialog belongs to its owner and cannot be minimised on its own: minimising it takes
+# the owner along, and activating the owner brings both back with the dialog in front.
+e2e_check_owned_dialog() {
+  local dialog=$1 owner=$2 name=$3
+  [ "$(e2e_transient_for "$dialog")" = "$owner" ] || fail "the $name does not belong to its window"
+  xdotool windowminimize "$dialog"
+  e2e_wait_state "$dialog" Iconic 5 || fail "the $name did not minimise"
+  e2e_wait_state "$owner" Iconic 5 || fail "the $name was minimised on its own, leaving its window blocked"
+  wmctrl -i -a "$owner"
+  e2e_wait_state "$owner" Normal 5 || fail "activating did not restore the window of the $name"
+  e2e_wait_state "$dialog" Normal 5 || fail "activating its window did not bring the $name back"
+  e2e_wait_active "$dialog" 5 || fail "the $name did not come to the front"
+}

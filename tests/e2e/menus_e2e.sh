@@ -42,21 +42,6 @@ import -window "$main" "$out/main.png"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 toolbar=$((HEIGHT - 384))
 
-# A modal dialog belongs to the main window and cannot be minimised on its own: minimising it
-# takes the main window along, and activating the main window brings both back, the dialog in
-# front, the main window usable again once the dialog is closed.
-check_owned_dialog() {
-  local dialog=$1 name=$2
-  [ "$(e2e_transient_for "$dialog")" = "$main" ] || fail "the $name does not belong to the main window"
-  xdotool windowminimize "$dialog"
-  e2e_wait_state "$dialog" Iconic 5 || fail "the $name did not minimise"
-  e2e_wait_state "$main" Iconic 5 || fail "the $name was minimised on its own, leaving the main window blocked"
-  wmctrl -i -a "$main"
-  e2e_wait_state "$main" Normal 5 || fail "activating did not restore the main window"
-  e2e_wait_state "$dialog" Normal 5 || fail "activating the main window did not bring the $name back"
-  e2e_wait_active "$dialog" 5 || fail "the $name did not come to the front"
-}
-
 # About from the toolbar's fourth button, closed with its OK button.
 xdotool mousemove --window "$main" $((81 + 13)) $((toolbar + 3 + 13)) click 1
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10) || fail "the About dialog did not open"
@@ -71,7 +56,7 @@ xdotool mousemove --window "$main" $((81 + 13)) $((toolbar + 3 + 13)) click 1
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10) || fail "the About dialog did not open again"
 sleep 1
 xdotool search --onlyvisible --name '^ About Tenvara' >/dev/null || fail "the second About dialog closed by itself"
-check_owned_dialog "$about" "About dialog"
+e2e_check_owned_dialog "$about" "$main" "About dialog"
 import -window root "$out/about-restored.png"
 e2e_click "$about" $((244 + 38)) $((170 + 12))
 e2e_wait_gone '^ About Tenvara' || fail "OK did not close the restored About dialog"
@@ -84,7 +69,7 @@ xdotool key Down Return
 disclaimer=$(e2e_wait_window '^Disclaimer$' 10) || fail "the Disclaimer did not open"
 sleep 0.5
 import -frame -window "$disclaimer" "$out/disclaimer.png"
-check_owned_dialog "$disclaimer" "Disclaimer"
+e2e_check_owned_dialog "$disclaimer" "$main" "Disclaimer"
 e2e_click "$disclaimer" $((107 + 38)) $((119 + 12))
 e2e_wait_gone '^Disclaimer$' || fail "OK did not close the Disclaimer"
 
@@ -109,7 +94,7 @@ if [ ${#isolate[@]} -gt 0 ]; then
   done
   [ -z "$box" ] || fail "the messages of the failed check did not close"
   import -frame -window "$update" "$out/update.png"
-  check_owned_dialog "$update" "update dialog"
+  e2e_check_owned_dialog "$update" "$main" "update dialog"
   e2e_click "$update" $((326 + 38)) $((194 + 12))
   e2e_wait_gone '^Checking for a New Version' || fail "OK did not close the update dialog"
 else

@@ -137,10 +137,12 @@ locate_parts "$main"
 e2e_click "$main" 455 $((page + 141))
 sleep 0.3
 xdotool key ctrl+a BackSpace
-e2e_wait_window '^Information$' 10 >/dev/null || fail "emptying the tax bracket showed no message"
+box=$(e2e_wait_window '^Information$' 10) || fail "emptying the tax bracket showed no message"
 sleep 1
 [ "$(e2e_count_titled Information)" = 1 ] || fail "emptying the tax bracket showed $(e2e_count_titled Information) messages"
-wmctrl -c Information
+# The message belongs to the window like every dialog: it cannot be minimised on its own.
+e2e_check_owned_dialog "$box" "$main" "message"
+wmctrl -i -c "$box"
 sleep 1
 [ "$(e2e_count_titled Information)" = 0 ] || fail "another message came when the bracket got the focus back"
 
