@@ -133,4 +133,17 @@ e2e_check_owned_dialog() {
   e2e_wait_state "$owner" Normal 5 || fail "activating did not restore the window of the $name"
   e2e_wait_state "$dialog" Normal 5 || fail "activating its window did not bring the $name back"
   e2e_wait_active "$dialog" 5 || fail "the $name did not come to the front"
+  sleep 0.5  # the window manager may still be drawing the restore
+}
+
+# Closes a dialog by clicking its button at a point of the dialog, and waits until no window
+# with the title pattern shows. A click lost while the window manager was still placing the
+# dialog is given again; none is given once the dialog is gone.
+e2e_close_with_button() {
+  local dialog=$1 x=$2 y=$3 pattern=$4
+  for _ in 1 2 3; do
+    e2e_click "$dialog" "$x" "$y"
+    e2e_wait_gone "$pattern" 3 && return 0
+  done
+  return 1
 }

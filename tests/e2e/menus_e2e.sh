@@ -47,8 +47,7 @@ xdotool mousemove --window "$main" $((81 + 13)) $((toolbar + 3 + 13)) click 1
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10) || fail "the About dialog did not open"
 sleep 0.5
 import -frame -window "$about" "$out/about.png"
-e2e_click "$about" $((244 + 38)) $((170 + 12))
-e2e_wait_gone '^ About Tenvara' || fail "OK did not close the About dialog"
+e2e_close_with_button "$about" $((244 + 38)) $((170 + 12)) '^ About Tenvara' || fail "OK did not close the About dialog"
 
 # Again: it stays open (nothing is left over from closing the first), and it cannot be
 # minimised on its own.
@@ -58,8 +57,7 @@ sleep 1
 xdotool search --onlyvisible --name '^ About Tenvara' >/dev/null || fail "the second About dialog closed by itself"
 e2e_check_owned_dialog "$about" "$main" "About dialog"
 import -window root "$out/about-restored.png"
-e2e_click "$about" $((244 + 38)) $((170 + 12))
-e2e_wait_gone '^ About Tenvara' || fail "OK did not close the restored About dialog"
+e2e_close_with_button "$about" $((244 + 38)) $((170 + 12)) '^ About Tenvara' || fail "OK did not close the restored About dialog"
 
 # The Disclaimer from the shortcut menu of the toolbar: its first entry.
 xdotool mousemove --window "$main" 300 $((toolbar + 16)) click 3
@@ -70,8 +68,7 @@ disclaimer=$(e2e_wait_window '^Disclaimer$' 10) || fail "the Disclaimer did not 
 sleep 0.5
 import -frame -window "$disclaimer" "$out/disclaimer.png"
 e2e_check_owned_dialog "$disclaimer" "$main" "Disclaimer"
-e2e_click "$disclaimer" $((107 + 38)) $((119 + 12))
-e2e_wait_gone '^Disclaimer$' || fail "OK did not close the Disclaimer"
+e2e_close_with_button "$disclaimer" $((107 + 38)) $((119 + 12)) '^Disclaimer$' || fail "OK did not close the Disclaimer"
 
 # The help from the toolbar's third button: a window of the main window too.
 xdotool mousemove --window "$main" $((55 + 13)) $((toolbar + 3 + 13)) click 1
@@ -95,8 +92,7 @@ if [ ${#isolate[@]} -gt 0 ]; then
   [ -z "$box" ] || fail "the messages of the failed check did not close"
   import -frame -window "$update" "$out/update.png"
   e2e_check_owned_dialog "$update" "$main" "update dialog"
-  e2e_click "$update" $((326 + 38)) $((194 + 12))
-  e2e_wait_gone '^Checking for a New Version' || fail "OK did not close the update dialog"
+  e2e_close_with_button "$update" $((326 + 38)) $((194 + 12)) '^Checking for a New Version' || fail "OK did not close the update dialog"
 else
   echo "menus end-to-end: no network namespace here, the update check is left out"
 fi

@@ -150,8 +150,7 @@ e2e_click "$main" $((81 + 13)) $((toolbar + 3 + 13))
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$') || fail "the About dialog did not open"
 sleep 1
 [ "$(e2e_count_titled Information)" = 0 ] || fail "opening About over the empty bracket showed a message"
-e2e_click "$about" $((244 + 38)) $((170 + 12))
-e2e_wait_gone '^ About Tenvara' || fail "the About dialog did not close with its OK button"
+e2e_close_with_button "$about" $((244 + 38)) $((170 + 12)) '^ About Tenvara' || fail "the About dialog did not close with its OK button"
 
 wmctrl -i -c "$main"
 e2e_wait_exit "$app" 10 || fail "the program did not end after the close with the bracket empty ($(e2e_count_titled Information) messages open)"
