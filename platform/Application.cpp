@@ -3,11 +3,36 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <QWidget>
+#include <QWindow>
 
 #include "HintStyle.h"
 #include "MessageBox.h"
 
 namespace tenvara {
+
+namespace {
+
+// Ties a dialog to its owner as it shows: after Qt has placed it, before the window system
+// maps it, which is when the tie is handed on.
+class OwnerTie : public QObject {
+public:
+    OwnerTie(QWidget* dialog, QWidget* owner) : QObject(dialog), owner_(owner) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && owner_) {
+            QWindow* window = static_cast<QWidget*>(watched)->windowHandle();
+            QWindow* ownerWindow = owner_->window()->windowHandle();
+            if (window && ownerWindow && ownerWindow != window)
+                window->setTransientParent(ownerWindow);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace
 
 Application& Application::instance() {
     static QPointer<Application> app;
@@ -87,10 +112,21 @@ void Application::bringForward(QWidget* window) {
 }
 
 void Application::bringActiveWindowForward() {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window)
-        window = QApplication::activeWindow();
-    bringForward(window);
+    bringForward(dialogOwner());
+}
+
+QWidget* Application::dialogOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // A window that has just closed can still count as active until the window system says
+    // otherwise; a dialog must not become its child and go with it.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+void Application::keepWithOwner(QWidget* dialog, QWidget* owner) {
+    if (dialog && owner && owner != dialog)
+        new OwnerTie(dialog, owner);
 }
 
 }  // namespace tenvara

@@ -101,6 +101,13 @@ public:
     static void bringForward(QWidget* window);
     // Brings the open modal dialog forward, or else the active window, if there is one.
     static void bringActiveWindowForward();
+    // The window a dialog opened now belongs to: the open modal dialog, or else the active
+    // window; none when the program has no active window that is shown.
+    static QWidget* dialogOwner();
+    // Makes a dialog without a parent a window of `owner` for the window manager once it shows,
+    // without moving it or tying its life to the owner: the two are then kept together, and
+    // the dialog cannot be minimised on its own.
+    static void keepWithOwner(QWidget* dialog, QWidget* owner);
 
 signals:
     // The program has become the active application.

@@ -23,6 +23,11 @@ QPointer<HelpViewer>& shared() {
     return viewer;
 }
 
+QPointer<QWidget>& owner() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
 const char* const UsingHelpPage =
     "<h2>How to Use Help</h2>"
     "<p>The help window has two tabs on its left side.</p>"
@@ -37,7 +42,7 @@ const char* const UsingHelpPage =
 
 HelpViewer* HelpViewer::instance() {
     if (!shared()) {
-        shared() = new HelpViewer;
+        shared() = new HelpViewer(owner());
         // The window must not outlive the event loop of the program that opened it.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, shared(), [] { quit(); });
     }
@@ -52,9 +57,19 @@ void HelpViewer::quit() {
     delete shared().data();
 }
 
-HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+void HelpViewer::setOwner(QWidget* window) {
+    owner() = window;
+}
+
+// A dialog-type window: the window system ties only such windows to their owner. It keeps the
+// buttons of a plain window.
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
     // The help window never keeps the program alive once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The tie is made only when the owner's native window exists as the viewer's is made; at the
+    // first start the help opens before the owner shows.
+    if (parent)
+        parent->window()->winId();
     resize(720, 520);
 
     tabs_ = new QTabWidget;

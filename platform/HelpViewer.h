@@ -29,6 +29,9 @@ public:
     static HelpViewer* existing();
     // Closes and destroys the help this program opened, if any.
     static void quit();
+    // The window the help belongs to: a viewer made from now on is a window of its own that the
+    // window manager keeps with the owner (above it, minimised and restored with it).
+    static void setOwner(QWidget* owner);
 
     explicit HelpViewer(QWidget* parent = nullptr);
     ~HelpViewer() override;

@@ -17,6 +17,9 @@ QMessageBox::StandardButton MessageBox::show(const MessageBoxRequest& request) {
     QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons, request.parent);
     // Texts may carry what a web page or a file said: never render it as markup.
     box.setTextFormat(Qt::PlainText);
+    // Kept with the window it answers for, so it cannot be minimised alone; still placed on its own.
+    if (!request.parent)
+        Application::keepWithOwner(&box, Application::dialogOwner());
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

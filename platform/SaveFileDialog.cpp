@@ -1,5 +1,6 @@
 #include "SaveFileDialog.h"
 
+#include "Application.h"
 #include "MessageBox.h"
 
 #include <QDir>
@@ -61,6 +62,9 @@ SaveFileResult SaveFileDialog::exec(const SaveFileRequest& request) {
         return answerer()(request);
 
     PathCheckingFileDialog dialog(request.parent, request.caption);
+    // Kept with the window it is asked for from, so it cannot be minimised alone.
+    if (!request.parent)
+        Application::keepWithOwner(&dialog, Application::dialogOwner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The check needs the dialog's own accept, which a desktop's native dialog does not call
     // before it closes.

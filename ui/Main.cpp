@@ -27,6 +27,7 @@
 #include "SingleInstance.h"
 #include "TenvaraConfig.h"
 #include "WebFileInfo.h"
+#include "widgets/FocusRules.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -71,6 +72,8 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     wireCalculatorPage();
     buildMenus();
+    // The help window belongs to this window: the window manager keeps it with it.
+    tenvara::HelpViewer::setOwner(this);
     buildToolbar();
     buildStatusBar();
     buildPromotionPage();
@@ -142,9 +145,13 @@ void TfrmMain::wireCalculatorPage() {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cbTaxRate && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        Application::dispatch(cbTaxRate, [this] { CalcTNV(cbTaxRate); });
+    if (watched == cbTaxRate) {
+        // Leaving the bracket recalculates by the numeric boxes' rule: losing the window's
+        // activation (to an error box, a dialog, another program) is not leaving it.
+        if (event->type() == QEvent::FocusOut && tenvara::leavesBox(static_cast<QFocusEvent*>(event)->reason()))
+            Application::dispatch(cbTaxRate, [this] { CalcTNV(cbTaxRate); });
+        // The wheel passing over the box must not pick another bracket.
+        if (event->type() == QEvent::Wheel) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -138,6 +138,9 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     // The text is taken as typed: no completion from the list, and Enter adds nothing to it.
     cbTaxRate->setCompleter(nullptr);
     cbTaxRate->setInsertPolicy(QComboBox::NoInsert);
+    // The wheel passing over the box neither takes the focus there (which would leave the box
+    // being typed in) nor picks another bracket (the window filters it out).
+    cbTaxRate->setFocusPolicy(Qt::StrongFocus);
     cbTaxRate->addItems({"25", "28", "33", "35"});
     cbTaxRate->setEditText("25");
     cbTaxRate->setGeometry(442, 130, 41, BoxHeight);
@@ -194,10 +197,11 @@ std::vector<tenvara::KeyProblem> TfrmMain::ShowSavedValues() {
 void TfrmMain::btnResetClick(QObject* sender) {
     nbkMain->setCurrentIndex(0);
 
+    // Every box shows its default afresh, also one being typed in whose value already equals it.
     const tenvara::ComparisonInputs d = tenvara::DefaultInputs();
-    edtCurrentRent->setValue(d.CurrentRent);
+    edtCurrentRent->resetValue(d.CurrentRent);
     edtAnnualRentIncreasePercent->setValue(d.AnnualRentIncrease);
-    edtPurchasePrice->setValue(d.PurchasePrice);
+    edtPurchasePrice->resetValue(d.PurchasePrice);
     edtDownpaymentPercent->setValue(d.DownPaymentPercentage);
     edtTermYears->setValue(d.TermInYears);
     edtInterestRate->setValue(d.InterestRate);
@@ -210,6 +214,8 @@ void TfrmMain::btnResetClick(QObject* sender) {
     }
 
     // Moving the focus lets the box that had it run its exit event, with the defaults in place.
+    // The whole text is selected even when the focus was there already, so typing replaces it.
     edtCurrentRent->setFocus(Qt::OtherFocusReason);
+    edtCurrentRent->selectAll();
     CalcTNV(sender);
 }

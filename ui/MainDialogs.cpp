@@ -58,15 +58,18 @@ void TfrmMain::ShowModalDialog(const std::function<QDialog*()>& create, DialogDi
     dispose();
 }
 
+// Each dialog is a window of the main window: the window manager keeps it above the main window
+// and minimises and restores the two together, so a modal dialog cannot be minimised on its own
+// and leave the main window blocked with nothing to answer.
 void TfrmMain::MnuHelpAboutClick(QObject* /*sender*/) {
-    ShowModalDialog([]() -> QDialog* { return frmAbout = new TfrmAbout(nullptr); }, DialogDisposal::Release);
+    ShowModalDialog([this]() -> QDialog* { return frmAbout = new TfrmAbout(this); }, DialogDisposal::Release);
 }
 
 void TfrmMain::btnDisclaimerClick(QObject* /*sender*/) {
-    // The application owns the Disclaimer: it has no parent window and the opener frees it.
-    ShowModalDialog([]() -> QDialog* { return frmDisclaim = new TfrmDisclaim(nullptr); }, DialogDisposal::DestroyNow);
+    // The opener frees the Disclaimer at once.
+    ShowModalDialog([this]() -> QDialog* { return frmDisclaim = new TfrmDisclaim(this); }, DialogDisposal::DestroyNow);
 }
 
 void TfrmMain::ShowUpdate(QObject* /*sender*/) {
-    ShowModalDialog([]() -> QDialog* { return frmUpdate = new TfrmUpdate; }, DialogDisposal::Release);
+    ShowModalDialog([this]() -> QDialog* { return frmUpdate = new TfrmUpdate(this); }, DialogDisposal::Release);
 }

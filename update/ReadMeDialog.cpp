@@ -1,5 +1,6 @@
 #include "ReadMeDialog.h"
 
+#include "Application.h"
 #include "InfoPage.h"
 
 #include <QDialog>
@@ -12,7 +13,8 @@
 namespace tenvara {
 
 QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont) {
-    auto* dialog = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It belongs to the window open when it is asked for, which the window manager keeps it with.
+    auto* dialog = new QDialog(Application::dialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowTitle(QStringLiteral("Read Me"));
     dialog->setFont(UIFont);
 

@@ -108,7 +108,8 @@ private:
 
 }  // namespace
 
-TfrmUpdate::TfrmUpdate() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmUpdate::TfrmUpdate(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     buildForm();
     FormCreate(this);
 }

@@ -17,8 +17,9 @@ class TfrmUpdate : public QDialog {
     Q_OBJECT
 
 public:
-    // Made without an owner; it frees itself when closed.
-    TfrmUpdate();
+    // A window of `parent` (the main window, as its opener makes it); it frees itself when
+    // closed.
+    explicit TfrmUpdate(QWidget* parent = nullptr);
     ~TfrmUpdate() override;
 
     void FormCreate(QObject* Sender);

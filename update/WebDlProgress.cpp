@@ -1,5 +1,6 @@
 #include "WebDlProgress.h"
 
+#include "Application.h"
 #include "FormatThousands.h"
 
 #include <QFont>
@@ -74,7 +75,8 @@ void TWebDlProgress::reject() {
 }
 
 TWebDlProgress* CreateProgressDialog(const QFont& UIFont) {
-    auto* dialog = new TWebDlProgress();
+    // It belongs to the window the download runs over, which the window manager keeps it with.
+    auto* dialog = new TWebDlProgress(Application::dialogOwner());
     dialog->setFont(UIFont);  // the controls take the dialog's font
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = dialog->geometry();

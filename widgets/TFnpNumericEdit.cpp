@@ -71,6 +71,12 @@ QString digitsOf(const QString& text) {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+bool fitsInInt(const QString& sign, const QString& digits) {
+    bool ok = false;
+    const qlonglong magnitude = digits.toLongLong(&ok);
+    return ok && magnitude <= (sign.isEmpty() ? qlonglong(INT_MAX) : -qlonglong(INT_MIN));
+}
+
 }  // namespace
 
 TFnpNumericEdit::TFnpNumericEdit(int decimals, QWidget* parent)
@@ -79,6 +85,10 @@ TFnpNumericEdit::TFnpNumericEdit(int decimals, QWidget* parent)
     setAcceptDrops(false);
     setAlignment(Qt::AlignCenter);
     setValue(0.0);
+    leaveWhenFocusMovesOn(this, [this] { return entered_; }, [this] {
+        entered_ = false;
+        emit exited();
+    });
 }
 
 TFnpNumericEdit::Number TFnpNumericEdit::number() const {
@@ -149,6 +159,7 @@ void TFnpNumericEdit::removeSelection(Number& n) {
     for (int i = fracFrom; i < fracTo; ++i) n.removeDecimal(fracFrom);
     const auto [wholeFrom, wholeTo] = span(from, to, n.wholeStart(), int(n.whole.size()));
     n.whole.remove(wholeFrom, wholeTo - wholeFrom);
+    if (from < n.wholeStart()) n.sign.clear();  // the selection takes the minus sign with it
     n.normalize();
 }
 
@@ -164,12 +175,18 @@ void TFnpNumericEdit::typeChar(Number& n, QChar c) {
         return;
     }
     if (n.caret == 0 && c == QLatin1Char('0')) return;  // no leading zeros
-    if (n.whole == QLatin1String("0")) {
-        n.whole = QString(c);  // a digit over a lone 0 replaces it
-        n.caret = 1;
-        return;
+    QString whole = n.whole;
+    int caret = n.caret;
+    if (whole == QLatin1String("0")) {
+        whole = QString(c);  // a digit over a lone 0 replaces it
+        caret = 1;
+    } else {
+        whole.insert(caret++, c);
     }
-    n.whole.insert(n.caret++, c);
+    // A year box's count is read as a 32-bit integer: it takes no digit beyond what fits.
+    if (decimals_ == 0 && !fitsInInt(n.sign, whole)) return;
+    n.whole = whole;
+    n.caret = caret;
 }
 
 void TFnpNumericEdit::removeBefore(Number& n) {
@@ -272,7 +289,8 @@ void TFnpNumericEdit::focusInEvent(QFocusEvent* event) {
     const bool entering = !entered_;
     entered_ = true;
     QLineEdit::focusInEvent(event);
-    if (entering && event->reason() != Qt::MouseFocusReason) selectAll();
+    if ((entering && event->reason() != Qt::MouseFocusReason) || focusBackByActivation(event->reason()))
+        selectAll();
 }
 
 void TFnpNumericEdit::focusOutEvent(QFocusEvent* event) {

@@ -24,10 +24,15 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);  // every character goes through keyPressEvent
     setAcceptDrops(false);
     showValue();
+    leaveWhenFocusMovesOn(this, [this] { return editing_; }, [this] { leave(); });
 }
 
 void TNumEdit::setValue(long double value) {
     if (value == value_) return;
+    resetValue(value);
+}
+
+void TNumEdit::resetValue(long double value) {
     // Both texts are formed before anything changes, so a value too large leaves the box as it was.
     const QLocale locale;
     const QString text = editing_ ? money::editText(value, locale) : money::shownText(value, locale);
@@ -50,7 +55,8 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
         setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     QLineEdit::focusInEvent(event);
-    if (entering && event->reason() != Qt::MouseFocusReason) selectAll();
+    if ((entering && event->reason() != Qt::MouseFocusReason) || focusBackByActivation(event->reason()))
+        selectAll();
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {

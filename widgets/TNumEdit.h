@@ -18,6 +18,9 @@ public:
     // (magnitude 2^63 / 100 or more, or not finite); the box then keeps its value and text.
     // An equal value changes nothing, not even a text being typed.
     void setValue(long double value);
+    // As setValue, but the text is shown afresh even for an equal value: what is being typed
+    // is dropped (Reset).
+    void resetValue(long double value);
 
     // Types text character by character under the typing rules (used for pasting).
     void typeText(const QString& text);

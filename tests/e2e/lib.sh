@@ -67,3 +67,83 @@ e2e_wait_exit() {
   done
   return 1
 }
+
+# Waits until the window has the input focus.
+e2e_wait_active() {
+  local id=$1 seconds=${2:-10}
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until no visible window's title matches the pattern.
+e2e_wait_gone() {
+  local pattern=$1 seconds=${2:-10}
+  for _ in $(seq $((seconds * 10))); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks at a point of a window, given in its own coordinates, with the left button. Dialogs are
+# closed this way, with their buttons: a synthetic key could be left over for the next window.
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# The window (decimal id) that a window belongs to for the window manager, or nothing.
+e2e_transient_for() {
+  local hex
+  hex=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$hex" ] && printf '%d\n' "$hex"
+}
+
+# The window manager's state of a window: Normal, Iconic or Withdrawn.
+e2e_wm_state() {
+  xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'
+}
+
+# Waits until the window is in the given window-manager state.
+e2e_wait_state() {
+  local id=$1 state=$2 seconds=${3:-10}
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(e2e_wm_state "$id")" = "$state" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# How many windows the window manager lists with exactly this title.
+e2e_count_titled() {
+  wmctrl -l | sed -E 's/^0x[0-9a-f]+ +-?[0-9]+ +[^ ]+ //' | grep -cxF -- "$1" || true
+}
+
+# A modal dialog belongs to its owner and cannot be minimised on its own: minimising it takes
+# the owner along, and activating the owner brings both back with the dialog in front.
+e2e_check_owned_dialog() {
+  local dialog=$1 owner=$2 name=$3
+  [ "$(e2e_transient_for "$dialog")" = "$owner" ] || fail "the $name does not belong to its window"
+  xdotool windowminimize "$dialog"
+  e2e_wait_state "$dialog" Iconic 5 || fail "the $name did not minimise"
+  e2e_wait_state "$owner" Iconic 5 || fail "the $name was minimised on its own, leaving its window blocked"
+  wmctrl -i -a "$owner"
+  e2e_wait_state "$owner" Normal 5 || fail "activating did not restore the window of the $name"
+  e2e_wait_state "$dialog" Normal 5 || fail "activating its window did not bring the $name back"
+  e2e_wait_active "$dialog" 5 || fail "the $name did not come to the front"
+  sleep 0.5  # the window manager may still be drawing the restore
+}
+
+# Closes a dialog by clicking its button at a point of the dialog, and waits until no window
+# with the title pattern shows. A click lost while the window manager was still placing the
+# dialog is given again; none is given once the dialog is gone.
+e2e_close_with_button() {
+  local dialog=$1 x=$2 y=$3 pattern=$4
+  for _ in 1 2 3; do
+    e2e_click "$dialog" "$x" "$y"
+    e2e_wait_gone "$pattern" 3 && return 0
+  done
+  return 1
+}

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -273,6 +274,41 @@ TEST_F(CalcTNVTriggerTest, ResetFromTheSecondPageBringsBackTheDefaults) {
     defaults.Run = true;
     EXPECT_EQ(w.SavedValues, defaults);
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(CalcTNVTriggerTest, ResetRestoresBoxesBeingTypedIn) {
+    TfrmMain& w = *window_;
+    // A number typed into Purchase Price, whose value already is the default, is not taken.
+    w.edtPurchasePrice->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.edtPurchasePrice, "200000");
+    w.btnResetClick(&w);
+    EXPECT_EQ(w.edtPurchasePrice->value(), 150000.0L);
+    EXPECT_EQ(w.edtPurchasePrice->text(), "$150,000.00");
+    EXPECT_EQ(w.SavedValues.PurchasePrice, 150000.0);
+    EXPECT_EQ(w.edtAmountBorrowed->text(), "$135,000.00");
+
+    // With the focus already in Current Rent, its default comes back selected: typing replaces it.
+    QTest::keyClicks(w.edtCurrentRent, "750");
+    w.btnResetClick(&w);
+    EXPECT_EQ(w.edtCurrentRent->selectedText(), "750.00");
+    QTest::keyClicks(w.edtCurrentRent, "1000");
+    QTest::keyClick(w.edtCurrentRent, Qt::Key_Tab);
+    EXPECT_EQ(w.edtCurrentRent->value(), 1000.0L);
+    EXPECT_EQ(w.SavedValues.CurrentRent, 1000.0);
+    EXPECT_TRUE(boxes_.empty()) << boxTexts().join('|').toStdString();
+}
+
+TEST_F(CalcTNVTriggerTest, TheWheelOverTheBracketChangesNothing) {
+    TfrmMain& w = *window_;
+    const long double savings = w.edtTaxSavings->value();
+    for (const int delta : {-120, 120, -120}) {
+        const QPointF at = w.cbTaxRate->rect().center();
+        QWheelEvent wheel(at, w.cbTaxRate->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.cbTaxRate, &wheel);
+    }
+    EXPECT_EQ(w.cbTaxRate->currentText(), "25");
+    EXPECT_EQ(w.edtTaxSavings->value(), savings);
 }
 
 }  // namespace

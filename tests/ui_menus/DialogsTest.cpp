@@ -1,10 +1,17 @@
-// Opening the About and Disclaimer dialogs: where they show, what they show, and that every
-// opening makes a new dialog that is destroyed exactly once.
+// Opening the About and Disclaimer dialogs: where they show, what they show, that every
+// opening makes a new dialog that is destroyed exactly once, and that every dialog belongs to
+// the main window.
 #include <QLabel>
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
+#include "MessageBox.h"
+#include "ReadMeDialog.h"
+#include "SaveFileDialog.h"
 #include "TenvaraConfig.h"
+#include "WUpdate.h"
+#include "WaitDialog.h"
+#include "WebDlProgress.h"
 #include "uFrmAbout.h"
 #include "uFrmDisclaim.h"
 #include "widgets/HtmlLabel.h"
@@ -105,6 +112,68 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
         for (QWidget* top : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<TfrmAbout*>(top) || qobject_cast<TfrmDisclaim*>(top)) << d.name << " left behind";
     }
+}
+
+// Whether the window system keeps `window` with `owner`: its chain of transient parents (each
+// window's owner) leads there.
+bool BelongsTo(QWidget* window, QWidget* owner) {
+    window->winId();
+    for (QWindow* up = window->windowHandle()->transientParent(); up; up = up->transientParent())
+        if (up == owner->windowHandle()) return true;
+    return false;
+}
+
+TEST_F(DialogsTest, EveryDialogAndTheHelpBelongToTheMainWindow) {
+    TfrmMain& w = *window_;
+    // The message boxes and the save dialog, which place themselves, through the window that is
+    // active when they open.
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"About", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); }},
+        {"Disclaimer", [&] { w.mnuPopDisclaimer->trigger(); }},
+        {"message box", [] { tenvara::MessageBox::information("Information", "text"); }},
+        {"save dialog", [] { tenvara::SaveFileDialog::exec({}); }},
+    };
+    for (const auto& d : dialogs) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; })) << d.name;
+        bool belongs = false;
+        whenModalShows([&](QWidget* dialog) {
+            belongs = BelongsTo(dialog, &w);
+            dialog->close();
+        });
+        d.open();
+        EXPECT_TRUE(belongs) << d.name;
+    }
+
+    // The update component's dialogs belong to the modal dialog open when they are made: in the
+    // program the update-check dialog, itself a window of the main window.
+    const QFont font("Arial");
+    const auto makeUpdateDialogs = [&font] {
+        std::vector<std::unique_ptr<QWidget>> made;
+        made.emplace_back(new tenvara::TWaitDialog("Retrieving ReadMe...", font));
+        made.emplace_back(tenvara::CreateProgressDialog(font));
+        made.emplace_back(tenvara::BuildReadMeDialog("text", font));
+        return made;
+    };
+    const std::unique_ptr<TfrmUpdate> update(new TfrmUpdate(&w));
+    EXPECT_TRUE(BelongsTo(update.get(), &w)) << "update check";
+    int checked = 0;
+    whenModalShows([&](QWidget* dialog) {
+        for (const auto& window : makeUpdateDialogs()) {
+            EXPECT_EQ(window->parentWidget(), dialog);
+            checked += BelongsTo(window.get(), &w);
+        }
+        dialog->close();
+    });
+    w.MnuHelpAboutClick(&w);
+    EXPECT_EQ(checked, 3);
+
+    w.mnuHelpContentsClick(&w);
+    ASSERT_NE(tenvara::HelpViewer::existing(), nullptr);
+    EXPECT_TRUE(BelongsTo(tenvara::HelpViewer::existing(), &w)) << "help";
 }
 
 TEST_F(DialogsTest, AboutShowsTheProductAndItsHintsReachTheMainWindow) {

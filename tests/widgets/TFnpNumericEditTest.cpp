@@ -153,6 +153,19 @@ TEST(TFnpNumericEditTyping, DigitsAreEditedInPlace) {
         {"en_US", Year, 30, "{HOME}0", "30"},
         {"en_US", Year, 30, "{HOME}{DEL}", "0"},
         {"en_US", Year, 30, "-5", "5"},
+        // A selection that takes the minus sign of a stored negative value takes it away.
+        {"en_US", Rate, -2, "15", "15.000"},
+        {"en_US", Year, -2, "15", "15"},
+        {"en_US", Rate, -12.5, "{HOME}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}7", "7.500"},
+        {"en_US", Rate, -12.5, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}7", "-7.500"},
+        {"en_US", Year, -25, "{HOME}{SHIFT+RIGHT}{DEL}", "25"},
+        // A year count takes only the digits that fit a 32-bit integer.
+        {"en_US", Year, 30, "2147483647", "2147483647"},
+        {"en_US", Year, 30, "2147483648", "214748364"},
+        {"en_US", Year, 30, "{END}99999999", "309999999"},
+        {"en_US", Year, 30, "99999999999999999999", "999999999"},
+        {"en_US", Year, -214748364, "{END}8", "-2147483648"},
+        {"en_US", Year, -214748364, "{END}9", "-214748364"},
         // The locale's separator.
         {"de_DE", Rate, 7.5, "8,25", "8,250"},
         {"de_DE", Rate, 7.5, "8.25", "825,000"},

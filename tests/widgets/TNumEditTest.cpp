@@ -240,13 +240,13 @@ TEST(TNumEditLeaving, ExitHandlerSettingTheBoxWinsOverTheTypedValue) {
     EXPECT_EQ(host.box->text(), QStringLiteral("$1,000.00"));
 }
 
-TEST(TNumEditLeaving, FocusGoingToAnotherWindowOrPopupIsNotLeaving) {
+TEST(TNumEditLeaving, FocusGoingToAnotherWindowAPopupOrTheMenuBarIsNotLeaving) {
     // An error box shown by the exit handler takes the focus away; that must not run another exit.
     LocaleGuard locale("en_US");
     BoxHost<ProbedNumEdit> host;
     host.tabIn();
     playKeys(host.box, "42");
-    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
         QFocusEvent out(QEvent::FocusOut, reason);
         host.box->focusOutEvent(&out);
     }
@@ -289,6 +289,22 @@ TEST(TNumEditSetting, EqualValueChangesNothingOtherValueReplacesTheEdit) {
     host.tabOut();
     EXPECT_EQ(host.box->value(), 1250.0L);
     EXPECT_EQ(host.box->text(), QStringLiteral("$1,250.00"));
+}
+
+TEST(TNumEditSetting, ResettingToAnEqualValueDropsWhatIsBeingTyped) {
+    LocaleGuard locale("en_US");
+    BoxHost<TNumEdit> host;
+    host.box->setValue(150000.0L);
+    host.tabIn();
+    playKeys(host.box, "200000");
+    host.box->resetValue(150000.0L);
+    EXPECT_EQ(host.box->text(), QStringLiteral("150,000.00")) << "still in the editing form";
+    host.tabOut();
+    EXPECT_EQ(host.box->value(), 150000.0L);
+    EXPECT_EQ(host.box->text(), QStringLiteral("$150,000.00"));
+
+    host.box->resetValue(750.0L);
+    EXPECT_EQ(host.box->text(), QStringLiteral("$750.00"));
 }
 
 }  // namespace
