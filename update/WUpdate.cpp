@@ -138,6 +138,7 @@ void TfrmUpdate::buildForm() {
     Label7 = addLabel("Label7", 17, 11, 124, 15, "Your Installed Version");
     Label7->setFont(ArialFont(12, true));
     Label7->setAutoFillBackground(true);
+    SetAutoSizeCaption(Label7, Label7->text());  // bold text needs more room than the plain width
     Label1 = addLabel("Label1", 74, 31, 100, 15, "Application Name:");
     lblApplicationName = addLabel("lblApplicationName", 180, 31, 100, 15, " Application Name");
     Label2 = addLabel("Label2", 115, 50, 59, 15, "Developer:");
@@ -148,6 +149,7 @@ void TfrmUpdate::buildForm() {
     lblCurrentCompileDate = addLabel("lblCurrentCompileDate", 181, 88, 123, 15, " Current Compile Date");
     lblUpdateStatus = addLabel("lblUpdateStatus", 17, 117, 142, 15, "Update Status:  Unknown");
     lblUpdateStatus->setFont(ArialFont(12, true));
+    SetAutoSizeCaption(lblUpdateStatus, lblUpdateStatus->text());
     Label4 = addLabel("Label4", 29, 139, 145, 15, "Newest Version on Server:");
     lblVersion = addLabel("lblVersion", 181, 139, 90, 15, "Status Unknown");
     Label3 = addLabel("Label3", 22, 157, 152, 15, "New Version Compile Date:");
