@@ -16,6 +16,53 @@ const QString generalValues = QStringLiteral("GeneralValues");
 
 }  // namespace
 
+using In = ComparisonInputs;
+using Saved = SavedValues;
+
+const std::array<SavedKey, 9> savedKeys = {{
+    {"CurrentRent", &Saved::CurrentRent, nullptr, &In::CurrentRent, nullptr},
+    {"AnnualRentIncrease", &Saved::AnnualRentIncrease, nullptr, &In::AnnualRentIncrease, nullptr},
+    {"PurchasePrice", &Saved::PurchasePrice, nullptr, &In::PurchasePrice, nullptr},
+    {"DownPaymentPercentage", &Saved::DownPaymentPercentage, nullptr, &In::DownPaymentPercentage, nullptr},
+    {"TermInYears", nullptr, &Saved::TermInYears, nullptr, &In::TermInYears},
+    {"InterestRate", &Saved::InterestRate, nullptr, &In::InterestRate, nullptr},
+    {"YearsUntilSell", nullptr, &Saved::YearsUntilSell, nullptr, &In::YearsUntilSell},
+    {"HomeAppreciationPercentage", &Saved::HomeAppreciationPercentage, nullptr, &In::HomeAppreciationPercentage,
+     nullptr},
+    {"PropertyTaxRate", &Saved::PropertyTaxRate, nullptr, &In::PropertyTaxRate, nullptr},
+}};
+
+const SavedKey& savedKeyOf(double ComparisonInputs::*input) {
+    for (const SavedKey& key : savedKeys)
+        if (key.input == input) return key;
+    throw Exception("no settings key carries this input");
+}
+
+ComparisonInputs InputsOf(const SavedValues& values) {
+    ComparisonInputs inputs = DefaultInputs();
+    for (const SavedKey& key : savedKeys) {
+        if (key.decimal) inputs.*key.input = values.*key.decimal;
+        else inputs.*key.count = values.*key.whole;
+    }
+    return inputs;
+}
+
+void RecordInputs(const ComparisonInputs& inputs, SavedValues& values) {
+    for (const SavedKey& key : savedKeys) {
+        if (key.decimal) values.*key.decimal = inputs.*key.input;
+        else values.*key.whole = inputs.*key.count;
+    }
+}
+
+SavedValues DefaultSavedValues() {
+    const ComparisonInputs defaults = DefaultInputs();
+    SavedValues values;
+    RecordInputs(defaults, values);
+    values.IncomeTaxRate = QString::number(defaults.IncomeTaxRate);
+    values.Run = false;
+    return values;
+}
+
 QString problemsMessage(const std::vector<KeyProblem>& problems) {
     if (problems.size() == 1) return problems.front().message;
     QStringList lines;
@@ -36,28 +83,24 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
 
     // The defaults are values: a default text written with '.' would not convert where the
     // decimal separator is ','. A key that does not convert costs only its own value.
+    const SavedValues defaults = DefaultSavedValues();
     std::vector<KeyProblem> problems;
-    const auto decimal = [&](const QString& key, double fallback) {
+    for (const SavedKey& saved : savedKeys) {
+        const QString key = QString::fromLatin1(saved.key);
+        if (saved.whole) {
+            values.*saved.whole =
+                wholeNumberFromText(ini.readString(lastValues, key, QString()), defaults.*saved.whole);
+            continue;
+        }
+        values.*saved.decimal = defaults.*saved.decimal;
         const std::optional<QString> text = ini.value(lastValues, key);
-        if (!text) return fallback;
-        if (const std::optional<double> value = parseStoredDecimal(*text, locale)) return *value;
-        problems.push_back({key, invalidDecimalMessage(*text)});
-        return fallback;
-    };
-    const auto whole = [&](const QString& key, qint32 fallback) {
-        return wholeNumberFromText(ini.readString(lastValues, key, QString()), fallback);
-    };
-
-    values.CurrentRent = decimal(QStringLiteral("CurrentRent"), 750.0);
-    values.AnnualRentIncrease = decimal(QStringLiteral("AnnualRentIncrease"), 2.0);
-    values.PurchasePrice = decimal(QStringLiteral("PurchasePrice"), 150000.0);
-    values.DownPaymentPercentage = decimal(QStringLiteral("DownPaymentPercentage"), 10.0);
-    values.TermInYears = whole(QStringLiteral("TermInYears"), 30);
-    values.InterestRate = decimal(QStringLiteral("InterestRate"), 7.5);
-    values.YearsUntilSell = whole(QStringLiteral("YearsUntilSell"), 10);
-    values.HomeAppreciationPercentage = decimal(QStringLiteral("HomeAppreciationPercentage"), 2.0);
-    values.PropertyTaxRate = decimal(QStringLiteral("PropertyTaxRate"), 1.0);
-    values.IncomeTaxRate = ini.readString(lastValues, QStringLiteral("IncomeTaxRate"), QStringLiteral("25"));
+        if (!text) continue;
+        if (const std::optional<double> value = parseStoredDecimal(*text, locale))
+            values.*saved.decimal = *value;
+        else
+            problems.push_back({key, invalidDecimalMessage(*text)});
+    }
+    values.IncomeTaxRate = ini.readString(lastValues, QStringLiteral("IncomeTaxRate"), defaults.IncomeTaxRate);
     values.Run = flagFromText(ini.readString(generalValues, QStringLiteral("Run"), QString()), false);
     if (!problems.empty()) throw ESavedValuesError(std::move(problems));
 }
@@ -66,22 +109,11 @@ void SaveValuesAtExit(const QString& programFolder, const SavedValues& values, c
     IniFile ini(settingsFilePath(programFolder));
     const QLocale locale;
 
-    const auto decimal = [&](const QString& key, double value) {
-        ini.writeString(lastValues, key, formatDecimal(value, locale));
-    };
-    const auto whole = [&](const QString& key, qint32 value) {
-        ini.writeString(lastValues, key, formatWholeNumber(value));
-    };
-
-    decimal(QStringLiteral("CurrentRent"), values.CurrentRent);
-    decimal(QStringLiteral("AnnualRentIncrease"), values.AnnualRentIncrease);
-    decimal(QStringLiteral("PurchasePrice"), values.PurchasePrice);
-    decimal(QStringLiteral("DownPaymentPercentage"), values.DownPaymentPercentage);
-    whole(QStringLiteral("TermInYears"), values.TermInYears);
-    decimal(QStringLiteral("InterestRate"), values.InterestRate);
-    whole(QStringLiteral("YearsUntilSell"), values.YearsUntilSell);
-    decimal(QStringLiteral("HomeAppreciationPercentage"), values.HomeAppreciationPercentage);
-    decimal(QStringLiteral("PropertyTaxRate"), values.PropertyTaxRate);
+    for (const SavedKey& saved : savedKeys) {
+        ini.writeString(lastValues, QString::fromLatin1(saved.key),
+                        saved.decimal ? formatDecimal(values.*saved.decimal, locale)
+                                      : formatWholeNumber(values.*saved.whole));
+    }
     ini.writeString(lastValues, QStringLiteral("IncomeTaxRate"), taxBracketText);
     // Each write above was flushed to disk and renamed into place before the next one began.
     ini.writeString(generalValues, QStringLiteral("Run"), formatFlag(values.Run));

@@ -2,10 +2,12 @@
 // "FreeTNV.ini" in the program's folder that carries them from one run to the next.
 #pragma once
 
+#include "Comparison.h"
 #include "Exceptions.h"
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace tenvara {
@@ -27,6 +29,28 @@ struct SavedValues {
 };
 
 inline constexpr char settingsFileName[] = "FreeTNV.ini";
+
+// A numeric key of section LastValues: the record's field and the comparison input it carries.
+// The calculator page's default of that input is the key's default.
+struct SavedKey {
+    const char* key;
+    double SavedValues::*decimal = nullptr;   // a decimal key
+    qint32 SavedValues::*whole = nullptr;     // a whole-number key
+    double ComparisonInputs::*input = nullptr;
+    int32_t ComparisonInputs::*count = nullptr;
+};
+
+// The numeric keys, in the order they are read and written.
+extern const std::array<SavedKey, 9> savedKeys;
+// The key that carries the input.
+const SavedKey& savedKeyOf(double ComparisonInputs::*input);
+
+// The calculator page's default scenario, with the first-run flag cleared.
+SavedValues DefaultSavedValues();
+// The record's numeric fields as comparison inputs; the bracket is the default one.
+ComparisonInputs InputsOf(const SavedValues& values);
+// Copies the inputs into the record's numeric fields; the bracket text and the flag stay.
+void RecordInputs(const ComparisonInputs& inputs, SavedValues& values);
 
 // The settings file in the given folder.
 QString settingsFilePath(const QString& programFolder);

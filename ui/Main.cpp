@@ -167,7 +167,7 @@ void TfrmMain::FormCreate(QObject* sender) {
 
     // A value that cannot be loaded or shown takes its default, so the page shows a usable
     // scenario and the next save writes a valid file; one box names every such key.
-    SavedValues = DefaultSavedValues();
+    SavedValues = tenvara::DefaultSavedValues();
     std::vector<tenvara::KeyProblem> problems;
     try {
         tenvara::LoadSavedValues(SettingsFolder, SavedValues);
@@ -205,23 +205,6 @@ void TfrmMain::FormCreate(QObject* sender) {
         tenvara::HelpViewer::instance()->showTopic(app.helpFile(), FirstRunHelpTopic);
     }
     SavedValues.Run = true;
-}
-
-tenvara::SavedValues TfrmMain::DefaultSavedValues() {
-    const tenvara::ComparisonInputs d = tenvara::DefaultInputs();
-    tenvara::SavedValues values;
-    values.CurrentRent = d.CurrentRent;
-    values.AnnualRentIncrease = d.AnnualRentIncrease;
-    values.PurchasePrice = d.PurchasePrice;
-    values.DownPaymentPercentage = d.DownPaymentPercentage;
-    values.TermInYears = d.TermInYears;
-    values.InterestRate = d.InterestRate;
-    values.YearsUntilSell = d.YearsUntilSell;
-    values.HomeAppreciationPercentage = d.HomeAppreciationPercentage;
-    values.PropertyTaxRate = d.PropertyTaxRate;
-    values.IncomeTaxRate = QString::number(d.IncomeTaxRate);
-    values.Run = false;
-    return values;
 }
 
 bool TfrmMain::event(QEvent* event) {

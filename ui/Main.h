@@ -96,8 +96,6 @@ public:
     // Shows the window centred on the screen, as at start-up.
     void showCentred();
 
-    // The scenario of the page's Reset, with the first-run flag cleared.
-    static tenvara::SavedValues DefaultSavedValues();
 
     tenvara::SavedValues SavedValues;
     QString ProgramFolder;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "CalculatorPageFields.h"
 #include "Comparison.h"
 #include "Main.h"
 #include "NumberText.h"
@@ -48,27 +49,12 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
 
     tenvara::ComputeOutcome(in, out);
 
-    edtTotalExpendituresBUYING->setValue(out.TotalExpendituresBUYING);
-    edtAppreciatedValue->setValue(out.AppreciatedValue);
-    edtRemainingBalance->setValue(out.RemainingBalance);
-    edtTotalEquity->setValue(out.TotalEquity);
-    edtTaxSavings->setValue(out.TaxSavings);
-    edtAveragePaymentBuy->setValue(out.AveragePaymentBuy);
-    edtTotalPaidBuy->setValue(out.TotalPaidBuy);
-    edtAveragePaymentRent->setValue(out.AveragePaymentRent);
-    edtTotalPaidRent->setValue(out.TotalPaidRent);
-    edtTotalSavings->setValue(out.TotalSavings);
+    // Each result in the table's order; a box that cannot show its value stops the run there.
+    for (const tenvara::page::Field& field : tenvara::page::kFields)
+        if (field.role == tenvara::page::Role::Outcome) (this->*field.money)->setValue(out.*field.result);
     setCaption(lblResults, tenvara::VerdictCaption(out.Verdict));
 
     // Only a run that got this far refreshes what the settings file will receive.
-    SavedValues.CurrentRent = edtCurrentRent->value();
-    SavedValues.AnnualRentIncrease = edtAnnualRentIncreasePercent->value();
-    SavedValues.PurchasePrice = edtPurchasePrice->value();
-    SavedValues.DownPaymentPercentage = edtDownpaymentPercent->value();
-    SavedValues.TermInYears = edtTermYears->integerValue();
-    SavedValues.InterestRate = edtInterestRate->value();
-    SavedValues.YearsUntilSell = edtYearsUntilSell->integerValue();
-    SavedValues.HomeAppreciationPercentage = edtAppreciationRate->value();
-    SavedValues.PropertyTaxRate = edtPropertyTaxRate->value();
+    tenvara::RecordInputs(in, SavedValues);
     yearsWatch.computed(in);
 }

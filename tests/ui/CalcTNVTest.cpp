@@ -270,7 +270,7 @@ TEST_F(CalcTNVTriggerTest, ResetFromTheSecondPageBringsBackTheDefaults) {
     EXPECT_EQ(w.edtTermYears->text(), "30");
     EXPECT_EQ(w.cbTaxRate->currentText(), "25");
     EXPECT_EQ(w.edtMonthlyPayment->text(), "$943.94");
-    tenvara::SavedValues defaults = TfrmMain::DefaultSavedValues();
+    tenvara::SavedValues defaults = tenvara::DefaultSavedValues();
     defaults.Run = true;
     EXPECT_EQ(w.SavedValues, defaults);
     EXPECT_TRUE(boxes_.empty());

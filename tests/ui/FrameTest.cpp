@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "Exceptions.h"
@@ -60,6 +61,39 @@ TEST_F(FrameTest, LabelsEndSevenPixelsLeftOfTheirBoxes) {
             wrong << label->text();
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+}
+
+// Where each box of the page stands, and whether it is an input (white, on the Tab key's path)
+// or a result (yellow, passed by).
+TEST_F(FrameTest, EveryBoxStandsInItsRowAndColumnInItsColour) {
+    writeIni("[GeneralValues]\nRun=1\n");
+    TfrmMain& w = start();
+    const struct {
+        const char* name;
+        int left;
+        int top;
+        bool input;
+    } boxes[] = {
+        {"edtCurrentRent", 213, 34, true},           {"edtAnnualRentIncreasePercent", 213, 58, true},
+        {"edtPurchasePrice", 213, 82, true},         {"edtDownpaymentPercent", 213, 106, true},
+        {"edtAmountBorrowed", 213, 130, false},      {"edtTermYears", 213, 154, true},
+        {"edtInterestRate", 213, 178, true},         {"edtMonthlyPayment", 213, 202, false},
+        {"edtYearsUntilSell", 213, 226, true},       {"edtAppreciationRate", 213, 250, true},
+        {"edtPropertyTaxRate", 213, 274, true},      {"edtTotalExpendituresBUYING", 538, 34, false},
+        {"edtRemainingBalance", 538, 58, false},     {"edtAppreciatedValue", 538, 82, false},
+        {"edtTotalEquity", 538, 106, false},         {"edtTaxSavings", 538, 130, false},
+        {"edtAveragePaymentBuy", 538, 154, false},   {"edtTotalPaidBuy", 538, 178, false},
+        {"edtAveragePaymentRent", 538, 226, false},  {"edtTotalPaidRent", 538, 250, false},
+        {"edtTotalSavings", 538, 274, false},
+    };
+    EXPECT_EQ(w.pageRentOrBuy->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(), std::size(boxes));
+    for (const auto& b : boxes) {
+        const auto* box = w.pageRentOrBuy->findChild<QLineEdit*>(b.name);
+        ASSERT_NE(box, nullptr) << b.name;
+        EXPECT_EQ(box->geometry(), QRect(b.left, b.top, 103, 23)) << b.name;
+        EXPECT_EQ(box->palette().color(QPalette::Base), b.input ? QColor(Qt::white) : QColor(Qt::yellow)) << b.name;
+        EXPECT_EQ(box->focusPolicy(), b.input ? Qt::StrongFocus : Qt::ClickFocus) << b.name;
+    }
 }
 
 TEST_F(FrameTest, AppOnExceptionShowsItsTwoMessagesToTheCharacter) {

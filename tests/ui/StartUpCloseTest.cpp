@@ -91,7 +91,7 @@ TEST_F(StartUpTest, AKeyThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
     w.show();
     w.close();
     EXPECT_TRUE(readIni().contains("PurchasePrice=150000\n")) << readIni().toStdString();
-    SavedValues reread = TfrmMain::DefaultSavedValues();
+    SavedValues reread = tenvara::DefaultSavedValues();
     EXPECT_NO_THROW(LoadSavedValues(folder(), reread));
     EXPECT_EQ(reread.CurrentRent, 800);
     EXPECT_EQ(reread.TermInYears, 15);

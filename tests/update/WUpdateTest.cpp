@@ -135,8 +135,9 @@ TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePa
     EXPECT_EQ(TextColour(form->lblVersion), QColor(0xC0, 0xC0, 0xC0));
     // Every label the dialog shows is wide enough for its whole text, in its own font.
     for (const QLabel* label : form->findChildren<QLabel*>()) {
-        if (label->isVisibleTo(form) && !label->text().isEmpty())
+        if (label->isVisibleTo(form) && !label->text().isEmpty()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+        }
     }
     EXPECT_FALSE(form->btnRetrieveUpdate->isVisibleTo(form));
     EXPECT_FALSE(form->btnCheckForUpdate->isVisibleTo(form));
