@@ -1,4 +1,4 @@
-#include "ByYear.h"
+#include "calc/ByYear.h"
 
 #include <iterator>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Comparison.h"
-#include "Exceptions.h"
+#include "calc/Comparison.h"
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 

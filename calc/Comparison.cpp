@@ -1,7 +1,7 @@
-#include "Comparison.h"
+#include "calc/Comparison.h"
 
-#include "FloatingPoint.h"
-#include "Formulas.h"
+#include "calc/FloatingPoint.h"
+#include "calc/Formulas.h"
 
 namespace tenvara {
 

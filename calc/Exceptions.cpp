@@ -1,4 +1,4 @@
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 

@@ -1,9 +1,9 @@
-#include "FloatingPoint.h"
+#include "calc/FloatingPoint.h"
 
 #include <cfenv>
 #include <string>
 
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 namespace tenvara::fp {
 

@@ -1,8 +1,8 @@
-#include "Formulas.h"
+#include "calc/Formulas.h"
 
 #include <cmath>
 
-#include "FloatingPoint.h"
+#include "calc/FloatingPoint.h"
 
 namespace tenvara {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ByYear.h"
-#include "ByYearReport.h"
-#include "CsvBatch.h"
-#include "Exceptions.h"
-#include "Fields.h"
-#include "Report.h"
+#include "calc/ByYear.h"
+#include "report/ByYearReport.h"
+#include "report/CsvBatch.h"
+#include "calc/Exceptions.h"
+#include "report/Fields.h"
+#include "report/Report.h"
 
 namespace {
 

@@ -26,6 +26,7 @@ else()
 endif()
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/config/TenvaraConfig.h.in
-               ${CMAKE_CURRENT_BINARY_DIR}/generated/TenvaraConfig.h @ONLY)
+               ${CMAKE_CURRENT_BINARY_DIR}/generated/config/TenvaraConfig.h @ONLY)
 add_library(tenvara_config INTERFACE)
+# Included as "config/TenvaraConfig.h", like every header of the tree.
 target_include_directories(tenvara_config INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/generated)

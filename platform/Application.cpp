@@ -1,12 +1,12 @@
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 #include <QWidget>
 #include <QWindow>
 
-#include "HintStyle.h"
-#include "MessageBox.h"
+#include "platform/HintStyle.h"
+#include "platform/MessageBox.h"
 
 namespace tenvara {
 

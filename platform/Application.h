@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "EAbort.h"
+#include "platform/EAbort.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
-#include "CodeSignature.h"
+#include "platform/CodeSignature.h"
 
-#include "TenvaraConfig.h"
+#include "config/TenvaraConfig.h"
 
 #include <QFile>
 

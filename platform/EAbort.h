@@ -2,7 +2,7 @@
 // The dispatcher swallows it before it can reach the application's exception handler.
 #pragma once
 
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 

@@ -1,6 +1,6 @@
-#include "GuiApplication.h"
+#include "platform/GuiApplication.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 namespace tenvara {
 

@@ -1,4 +1,4 @@
-#include "HelpViewer.h"
+#include "platform/HelpViewer.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,8 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Application.h"
-#include "ShellOpen.h"
+#include "platform/Application.h"
+#include "platform/ShellOpen.h"
 
 namespace tenvara {
 

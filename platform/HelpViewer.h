@@ -6,7 +6,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "HelpFile.h"
+#include "platform/HelpFile.h"
 
 class QLineEdit;
 class QListWidget;

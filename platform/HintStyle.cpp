@@ -1,4 +1,4 @@
-#include "HintStyle.h"
+#include "platform/HintStyle.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -6,7 +6,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "Application.h"
+#include "platform/Application.h"
 
 namespace tenvara {
 

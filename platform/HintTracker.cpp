@@ -1,4 +1,4 @@
-#include "HintTracker.h"
+#include "platform/HintTracker.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "Application.h"
+#include "platform/Application.h"
 
 namespace tenvara {
 

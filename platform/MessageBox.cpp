@@ -1,6 +1,6 @@
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 namespace tenvara {
 

@@ -1,7 +1,7 @@
-#include "SaveFileDialog.h"
+#include "platform/SaveFileDialog.h"
 
-#include "Application.h"
-#include "MessageBox.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QFileDialog>

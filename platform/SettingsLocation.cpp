@@ -1,6 +1,6 @@
-#include "SettingsLocation.h"
+#include "platform/SettingsLocation.h"
 
-#include "SavedValues.h"
+#include "settings/SavedValues.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 // temporary file but the file itself is writable, the file is written in place.
 #pragma once
 
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 #include <QString>
 

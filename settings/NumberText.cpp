@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "settings/NumberText.h"
 
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "SavedValues.h"
+#include "settings/SavedValues.h"
 
-#include "IniFile.h"
-#include "NumberText.h"
+#include "settings/IniFile.h"
+#include "settings/NumberText.h"
 
 #include <QDir>
 #include <QLocale>

@@ -2,8 +2,8 @@
 // "FreeTNV.ini" in the program's folder that carries them from one run to the next.
 #pragma once
 
-#include "Comparison.h"
-#include "Exceptions.h"
+#include "calc/Comparison.h"
+#include "calc/Exceptions.h"
 
 #include <QString>
 

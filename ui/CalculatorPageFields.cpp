@@ -1,6 +1,6 @@
-#include "CalculatorPageFields.h"
+#include "ui/CalculatorPageFields.h"
 
-#include "Main.h"
+#include "ui/Main.h"
 
 namespace tenvara::page {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Comparison.h"
+#include "calc/Comparison.h"
 
 class QLabel;
 class TfrmMain;

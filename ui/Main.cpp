@@ -1,5 +1,5 @@
 // The main window as a frame: start-up, the application-wide handlers, centring, and close.
-#include "Main.h"
+#include "ui/Main.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,20 +13,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "Application.h"
-#include "Comparison.h"
-#include "Exceptions.h"
-#include "HelpViewer.h"
-#include "HintTracker.h"
-#include "InstallLayout.h"
-#include "MessageBox.h"
-#include "OverTheYearsPage.h"
-#include "Pictures.h"
-#include "ProgramWebFileInfo.h"
-#include "SettingsLocation.h"
-#include "SingleInstance.h"
-#include "TenvaraConfig.h"
-#include "WebFileInfo.h"
+#include "platform/Application.h"
+#include "calc/Comparison.h"
+#include "calc/Exceptions.h"
+#include "platform/HelpViewer.h"
+#include "platform/HintTracker.h"
+#include "platform/InstallLayout.h"
+#include "platform/MessageBox.h"
+#include "ui/OverTheYearsPage.h"
+#include "ui/Pictures.h"
+#include "update/ProgramWebFileInfo.h"
+#include "platform/SettingsLocation.h"
+#include "platform/SingleInstance.h"
+#include "config/TenvaraConfig.h"
+#include "update/WebFileInfo.h"
 #include "widgets/FocusRules.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"

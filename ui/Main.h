@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "SavedValues.h"
+#include "settings/SavedValues.h"
 #include "widgets/PanelStatusBar.h"
 
 class QAction;

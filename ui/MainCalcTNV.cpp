@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "CalculatorPageFields.h"
-#include "Comparison.h"
-#include "Main.h"
-#include "NumberText.h"
-#include "OverTheYearsPage.h"
+#include "ui/CalculatorPageFields.h"
+#include "calc/Comparison.h"
+#include "ui/Main.h"
+#include "settings/NumberText.h"
+#include "ui/OverTheYearsPage.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

@@ -5,11 +5,11 @@
 #include <QPalette>
 #include <QTabWidget>
 
-#include "CalculatorPageFields.h"
-#include "Main.h"
-#include "Comparison.h"
-#include "Exceptions.h"
-#include "NumberText.h"
+#include "ui/CalculatorPageFields.h"
+#include "ui/Main.h"
+#include "calc/Comparison.h"
+#include "calc/Exceptions.h"
+#include "settings/NumberText.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

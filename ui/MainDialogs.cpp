@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "Main.h"
-#include "WUpdate.h"
-#include "uFrmAbout.h"
-#include "uFrmDisclaim.h"
+#include "ui/Main.h"
+#include "update/WUpdate.h"
+#include "ui/uFrmAbout.h"
+#include "ui/uFrmDisclaim.h"
 
 QPoint TfrmMain::ModalDialogPosition(const QRect& bounds, const QSize& dialog) {
     // Integer division truncates toward zero, also for a dialog larger than the window.

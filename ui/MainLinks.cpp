@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "HelpViewer.h"
-#include "Main.h"
-#include "Pictures.h"
-#include "TenvaraConfig.h"
+#include "platform/Application.h"
+#include "calc/Exceptions.h"
+#include "platform/HelpViewer.h"
+#include "ui/Main.h"
+#include "ui/Pictures.h"
+#include "config/TenvaraConfig.h"
 #include "widgets/HtmlLabel.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureBox.h"

@@ -5,10 +5,10 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
-#include "Application.h"
-#include "Main.h"
-#include "Pictures.h"
-#include "TenvaraConfig.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
+#include "ui/Pictures.h"
+#include "config/TenvaraConfig.h"
 
 namespace {
 

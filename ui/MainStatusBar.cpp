@@ -1,9 +1,9 @@
 // The status bar: the web panel that links to the maker's site, and the hint panel.
 #include <QCursor>
 
-#include "Application.h"
-#include "Main.h"
-#include "TenvaraConfig.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
+#include "config/TenvaraConfig.h"
 
 namespace {
 constexpr int WebPanel = 0;

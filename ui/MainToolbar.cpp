@@ -1,9 +1,9 @@
 // The toolbar: five picture buttons on the raised panel at the top of the window.
 #include <QFrame>
 
-#include "Application.h"
-#include "Main.h"
-#include "Pictures.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
+#include "ui/Pictures.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureButton.h"
 

@@ -1,4 +1,4 @@
-#include "OverTheYearsPage.h"
+#include "ui/OverTheYearsPage.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -10,10 +10,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Application.h"
-#include "cli/ByYearReport.h"
-#include "MessageBox.h"
-#include "SaveFileDialog.h"
+#include "platform/Application.h"
+#include "report/ByYearReport.h"
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
 #include "widgets/CostChart.h"
 #include "widgets/MoneyText.h"
 

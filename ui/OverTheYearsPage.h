@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ByYear.h"
+#include "calc/ByYear.h"
 
 class QLabel;
 class QPushButton;

@@ -2,7 +2,7 @@
 // light-to-full gradient of their colour and outlined one unit wide in a darker shade of it, small
 // badges at the lower right. The disabled look is the same drawing in greys, the pointer-over
 // look a little brighter.
-#include "Pictures.h"
+#include "ui/Pictures.h"
 
 #include <QIconEngine>
 #include <QLinearGradient>

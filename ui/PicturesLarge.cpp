@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Pictures.h"
+#include "ui/Pictures.h"
 
 namespace tenvara::pictures {
 

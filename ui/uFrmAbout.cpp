@@ -1,13 +1,13 @@
-#include "uFrmAbout.h"
+#include "ui/uFrmAbout.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QShortcut>
 
-#include "Application.h"
-#include "Main.h"
-#include "Pictures.h"
-#include "TenvaraConfig.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
+#include "ui/Pictures.h"
+#include "config/TenvaraConfig.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureBox.h"
 #include "widgets/PictureButton.h"

@@ -1,12 +1,12 @@
-#include "uFrmDisclaim.h"
+#include "ui/uFrmDisclaim.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QShortcut>
 
-#include "Application.h"
-#include "Main.h"
-#include "Pictures.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
+#include "ui/Pictures.h"
 #include "widgets/HtmlLabel.h"
 
 QPointer<TfrmDisclaim> frmDisclaim;

@@ -1,4 +1,4 @@
-#include "FormatThousands.h"
+#include "update/FormatThousands.h"
 
 namespace tenvara {
 

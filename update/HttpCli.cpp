@@ -1,4 +1,4 @@
-#include "HttpCli.h"
+#include "update/HttpCli.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>

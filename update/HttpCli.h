@@ -3,7 +3,7 @@
 // event loop, by OnRequestDone.
 #pragma once
 
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 #include <QDeadlineTimer>
 #include <QIODevice>

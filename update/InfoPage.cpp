@@ -1,4 +1,4 @@
-#include "InfoPage.h"
+#include "update/InfoPage.h"
 
 namespace tenvara {
 

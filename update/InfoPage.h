@@ -3,7 +3,7 @@
 // one item per line. Pure functions, so the rules can be tested and fuzzed on their own.
 #pragma once
 
-#include "WfiTypes.h"
+#include "update/WfiTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PageBuffer.h"
+#include "update/PageBuffer.h"
 
 namespace tenvara {
 

@@ -1,6 +1,6 @@
-#include "ProductDate.h"
+#include "update/ProductDate.h"
 
-#include "Exceptions.h"
+#include "calc/Exceptions.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
-#include "ProgramWebFileInfo.h"
+#include "update/ProgramWebFileInfo.h"
 
-#include "TenvaraConfig.h"
-#include "WebFileInfo.h"
+#include "config/TenvaraConfig.h"
+#include "update/WebFileInfo.h"
 
 namespace tenvara {
 

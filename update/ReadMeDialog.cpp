@@ -1,7 +1,7 @@
-#include "ReadMeDialog.h"
+#include "update/ReadMeDialog.h"
 
-#include "Application.h"
-#include "InfoPage.h"
+#include "platform/Application.h"
+#include "update/InfoPage.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "ReadMeFileName.h"
+#include "update/ReadMeFileName.h"
 
 namespace tenvara {
 

@@ -1,4 +1,4 @@
-#include "WUpdate.h"
+#include "update/WUpdate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,12 +9,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-#include "Application.h"
-#include "Main.h"
-#include "MessageBox.h"
-#include "TenvaraConfig.h"
-#include "VersionCompare.h"
-#include "WebFileInfo.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
+#include "platform/MessageBox.h"
+#include "config/TenvaraConfig.h"
+#include "update/VersionCompare.h"
+#include "update/WebFileInfo.h"
 
 QPointer<TfrmUpdate> frmUpdate;
 

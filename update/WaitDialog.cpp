@@ -1,6 +1,6 @@
-#include "WaitDialog.h"
+#include "update/WaitDialog.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "WebDlProgress.h"
+#include "update/WebDlProgress.h"
 
-#include "Application.h"
-#include "FormatThousands.h"
+#include "platform/Application.h"
+#include "update/FormatThousands.h"
 
 #include <QFont>
 #include <QGuiApplication>

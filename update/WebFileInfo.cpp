@@ -1,8 +1,8 @@
-#include "WebFileInfo.h"
+#include "update/WebFileInfo.h"
 
-#include "InfoPage.h"
-#include "ProductDate.h"
-#include "VersionCompare.h"
+#include "update/InfoPage.h"
+#include "update/ProductDate.h"
+#include "update/VersionCompare.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -5,11 +5,11 @@
 // downloads, verifies and starts a newer version.
 #pragma once
 
-#include "Application.h"
-#include "CodeSignature.h"
-#include "HttpCli.h"
-#include "WebDlProgress.h"
-#include "WfiTypes.h"
+#include "platform/Application.h"
+#include "platform/CodeSignature.h"
+#include "update/HttpCli.h"
+#include "update/WebDlProgress.h"
+#include "update/WfiTypes.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,11 +1,11 @@
 // TWebFileInfo: the shared HTTP client, the fetch of the product information page, the wait for
 // a request, and the hold on the application's exception event.
-#include "WebFileInfo.h"
+#include "update/WebFileInfo.h"
 
-#include "InfoPage.h"
-#include "MessageBox.h"
-#include "PageBuffer.h"
-#include "WaitDialog.h"
+#include "update/InfoPage.h"
+#include "platform/MessageBox.h"
+#include "update/PageBuffer.h"
+#include "update/WaitDialog.h"
 
 namespace tenvara {
 

@@ -1,15 +1,15 @@
 // TWebFileInfo: the update procedure after a successful check: the read-me, the download with
 // its progress dialog, the signature check and the start of the downloaded update.
-#include "WebFileInfo.h"
+#include "update/WebFileInfo.h"
 
-#include "InfoPage.h"
-#include "MessageBox.h"
-#include "PageBuffer.h"
-#include "ReadMeDialog.h"
-#include "ReadMeFileName.h"
-#include "SaveFileDialog.h"
-#include "ShellOpen.h"
-#include "UpdateFileName.h"
+#include "update/InfoPage.h"
+#include "platform/MessageBox.h"
+#include "update/PageBuffer.h"
+#include "update/ReadMeDialog.h"
+#include "update/ReadMeFileName.h"
+#include "platform/SaveFileDialog.h"
+#include "platform/ShellOpen.h"
+#include "update/UpdateFileName.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "CostChart.h"
+#include "widgets/CostChart.h"
 
 #include <QLocale>
 #include <QPainter>

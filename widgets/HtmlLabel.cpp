@@ -1,10 +1,10 @@
-#include "HtmlLabel.h"
+#include "widgets/HtmlLabel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 namespace tenvara {
 

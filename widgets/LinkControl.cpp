@@ -1,6 +1,6 @@
-#include "LinkControl.h"
+#include "widgets/LinkControl.h"
 
-#include "ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 namespace tenvara {
 

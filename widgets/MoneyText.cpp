@@ -1,4 +1,4 @@
-#include "MoneyText.h"
+#include "widgets/MoneyText.h"
 
 #include "calc/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "PanelStatusBar.h"
+#include "widgets/PanelStatusBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "PictureButton.h"
+#include "widgets/PictureButton.h"
 
 #include <QStyleOptionToolButton>
 
-#include "HintTracker.h"
+#include "platform/HintTracker.h"
 
 namespace tenvara {
 

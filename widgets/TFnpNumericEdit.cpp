@@ -1,7 +1,7 @@
-#include "TFnpNumericEdit.h"
+#include "widgets/TFnpNumericEdit.h"
 
-#include "EditBoxPaste.h"
-#include "FocusRules.h"
+#include "widgets/EditBoxPaste.h"
+#include "widgets/FocusRules.h"
 #include "calc/Exceptions.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "TNumEdit.h"
+#include "widgets/TNumEdit.h"
 
-#include "EditBoxPaste.h"
-#include "FocusRules.h"
-#include "MoneyText.h"
+#include "widgets/EditBoxPaste.h"
+#include "widgets/FocusRules.h"
+#include "widgets/MoneyText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Comparison.h"
-#include "PlainComparison.h"
+#include "calc/Comparison.h"
+#include "bench/calc/PlainComparison.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PlainComparison.h"
+#include "bench/calc/PlainComparison.h"
 
 #include <cmath>
 #include <cstdint>

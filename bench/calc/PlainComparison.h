@@ -4,7 +4,7 @@
 // told apart.
 #pragma once
 
-#include "Comparison.h"
+#include "calc/Comparison.h"
 
 namespace tenvara::bench {
 

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "SavedValues.h"
+#include "settings/SavedValues.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Application.h"
-#include "Main.h"
+#include "platform/Application.h"
+#include "ui/Main.h"
 
 namespace {
 

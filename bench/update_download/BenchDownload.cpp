@@ -1,6 +1,6 @@
-#include "BenchDownload.h"
+#include "bench/update_download/BenchDownload.h"
 
-#include "WebFileInfo.h"
+#include "update/WebFileInfo.h"
 
 namespace tenvara::bench {
 

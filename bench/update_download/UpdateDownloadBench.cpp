@@ -5,10 +5,10 @@
 //   tenvara_bench_update_download [bytes]      (default 1 GiB)
 //
 // The modes "serve", "fetch" and "verify" are the children this program starts.
-#include "BenchDownload.h"
-#include "CodeSignature.h"
-#include "LoopbackHttpServer.h"
-#include "TestSigning.h"
+#include "bench/update_download/BenchDownload.h"
+#include "platform/CodeSignature.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestSigning.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -7,11 +7,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "Application.h"
-#include "ByYear.h"
-#include "Main.h"
-#include "OverTheYearsPage.h"
-#include "SavedValues.h"
+#include "platform/Application.h"
+#include "calc/ByYear.h"
+#include "ui/Main.h"
+#include "ui/OverTheYearsPage.h"
+#include "settings/SavedValues.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the INI reader and writer and to the number readers, and checks
 // what must hold for any input: a written key reads back, the other keys keep their values,
 // and every number that is read can be written and read again.
-#include "IniText.h"
-#include "NumberText.h"
+#include "settings/IniText.h"
+#include "settings/NumberText.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the product information page reader, the date reader and the
 // version comparison. None may crash or hang; the checks below hold for every input.
-#include "Exceptions.h"
-#include "InfoPage.h"
-#include "ProductDate.h"
-#include "VersionCompare.h"
+#include "calc/Exceptions.h"
+#include "update/InfoPage.h"
+#include "update/ProductDate.h"
+#include "update/VersionCompare.h"
 
 #include <cstdint>
 #include <cstdlib>

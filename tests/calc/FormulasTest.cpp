@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Exceptions.h"
-#include "Formulas.h"
+#include "calc/Exceptions.h"
+#include "calc/Formulas.h"
 
 namespace tenvara {
 namespace {

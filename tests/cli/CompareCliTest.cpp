@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Comparison.h"
-#include "RunProgram.h"
+#include "calc/Comparison.h"
+#include "tests/cli/RunProgram.h"
 
 namespace tenvara {
 namespace {

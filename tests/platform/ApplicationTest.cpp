@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "EAbort.h"
-#include "HintStyle.h"
-#include "MessageBox.h"
+#include "platform/Application.h"
+#include "platform/EAbort.h"
+#include "platform/HintStyle.h"
+#include "platform/MessageBox.h"
 
 using tenvara::Application;
 using tenvara::MessageBox;

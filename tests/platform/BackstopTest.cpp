@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "Application.h"
-#include "EAbort.h"
-#include "GuiApplication.h"
+#include "platform/Application.h"
+#include "platform/EAbort.h"
+#include "platform/GuiApplication.h"
 
 namespace {
 

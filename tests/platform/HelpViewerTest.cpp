@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "HelpFile.h"
-#include "HelpViewer.h"
+#include "platform/HelpFile.h"
+#include "platform/HelpViewer.h"
 
 using tenvara::HelpFile;
 using tenvara::HelpViewer;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "InstallLayout.h"
+#include "platform/InstallLayout.h"
 
 namespace {
 

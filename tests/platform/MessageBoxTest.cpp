@@ -6,9 +6,9 @@
 #include <QFileDialog>
 #include <QPushButton>
 
-#include "Application.h"
-#include "MessageBox.h"
-#include "SaveFileDialog.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
 
 using tenvara::Application;
 using tenvara::MessageBox;

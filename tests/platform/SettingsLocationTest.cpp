@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "EnvironmentGuard.h"
-#include "OrdinaryUser.h"
-#include "SettingsLocation.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/OrdinaryUser.h"
+#include "platform/SettingsLocation.h"
 
 using tenvara::SettingsLocation;
 using namespace tenvara::test;

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "EnvironmentGuard.h"
-#include "SingleInstance.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "platform/SingleInstance.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

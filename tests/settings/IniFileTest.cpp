@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "OrdinaryUser.h"
-#include "TestFiles.h"
+#include "settings/IniFile.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/settings/TestFiles.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "NumberText.h"
+#include "calc/Exceptions.h"
+#include "settings/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Exceptions.h"
-#include "IniFile.h"
-#include "LocaleGuard.h"
-#include "SavedValues.h"
-#include "TestFiles.h"
+#include "calc/Exceptions.h"
+#include "settings/IniFile.h"
+#include "tests/support/LocaleGuard.h"
+#include "settings/SavedValues.h"
+#include "tests/settings/TestFiles.h"
 
 #include <QTemporaryDir>
 

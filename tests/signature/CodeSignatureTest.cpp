@@ -1,8 +1,8 @@
 // The signature check that guards the start of a downloaded update, against real OpenSSL
 // signatures made at run time under a throwaway root.
-#include "CodeSignature.h"
-#include "TenvaraConfig.h"
-#include "TestSigning.h"
+#include "platform/CodeSignature.h"
+#include "config/TenvaraConfig.h"
+#include "tests/support/TestSigning.h"
 
 #include <gtest/gtest.h>
 

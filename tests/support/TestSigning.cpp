@@ -1,4 +1,4 @@
-#include "TestSigning.h"
+#include "tests/support/TestSigning.h"
 
 #include <QFile>
 

@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-#include "Comparison.h"
-#include "Exceptions.h"
-#include "MainWindowFixture.h"
+#include "calc/Comparison.h"
+#include "calc/Exceptions.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "Exceptions.h"
-#include "MainWindowFixture.h"
+#include "calc/Exceptions.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

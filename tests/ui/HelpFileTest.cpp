@@ -1,8 +1,8 @@
 // Topic titles and keywords of the help file as the contents and the index show them.
 #include <gtest/gtest.h>
 
-#include "Comparison.h"
-#include "HelpFile.h"
+#include "calc/Comparison.h"
+#include "platform/HelpFile.h"
 
 #include <QRegularExpression>
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "Application.h"
-#include "EnvironmentGuard.h"
-#include "HelpViewer.h"
-#include "LocaleGuard.h"
-#include "Main.h"
-#include "MessageBox.h"
+#include "platform/Application.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "platform/HelpViewer.h"
+#include "tests/support/LocaleGuard.h"
+#include "ui/Main.h"
+#include "platform/MessageBox.h"
 
 namespace tenvara::test {
 

@@ -6,8 +6,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
-#include "Comparison.h"
-#include "MainWindowFixture.h"
+#include "calc/Comparison.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

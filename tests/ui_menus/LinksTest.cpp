@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "MainWindowFixture.h"
-#include "MessageBox.h"
-#include "TenvaraConfig.h"
-#include "uFrmAbout.h"
+#include "tests/ui_menus/MainWindowFixture.h"
+#include "platform/MessageBox.h"
+#include "config/TenvaraConfig.h"
+#include "ui/uFrmAbout.h"
 #include "widgets/HtmlLabel.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureBox.h"

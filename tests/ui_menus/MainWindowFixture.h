@@ -17,10 +17,10 @@
 #include <memory>
 #include <ostream>
 
-#include "Application.h"
-#include "HelpViewer.h"
-#include "Main.h"
-#include "ShellOpen.h"
+#include "platform/Application.h"
+#include "platform/HelpViewer.h"
+#include "ui/Main.h"
+#include "platform/ShellOpen.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {

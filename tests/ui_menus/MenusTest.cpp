@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "MainWindowFixture.h"
+#include "tests/ui_menus/MainWindowFixture.h"
 #include "widgets/PictureButton.h"
-#include "TenvaraConfig.h"
+#include "config/TenvaraConfig.h"
 #include "widgets/TNumEdit.h"
 
 namespace {

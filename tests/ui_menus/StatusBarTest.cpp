@@ -2,8 +2,8 @@
 // under the pointer, its width, and clicks on the panels.
 #include <QFrame>
 
-#include "MainWindowFixture.h"
-#include "TenvaraConfig.h"
+#include "tests/ui_menus/MainWindowFixture.h"
+#include "config/TenvaraConfig.h"
 #include "widgets/PictureButton.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The HTTP client against a real server on loopback.
-#include "HttpCli.h"
-#include "InfoPage.h"
-#include "LoopbackHttpServer.h"
-#include "PageBuffer.h"
+#include "update/HttpCli.h"
+#include "update/InfoPage.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "update/PageBuffer.h"
 
 #include <gtest/gtest.h>
 

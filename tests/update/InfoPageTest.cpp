@@ -1,9 +1,9 @@
 // The pure rules of the product information page: line splitting, the date text and the
 // version comparison.
-#include "Exceptions.h"
-#include "InfoPage.h"
-#include "ProductDate.h"
-#include "VersionCompare.h"
+#include "calc/Exceptions.h"
+#include "update/InfoPage.h"
+#include "update/ProductDate.h"
+#include "update/VersionCompare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // TWebFileInfo's fetch of the product information page, against a real server on loopback:
 // the modal wait, the results, the failures and their boxes, redirects named by the page, and
 // the hold on the application's exception event.
-#include "Application.h"
-#include "Exceptions.h"
-#include "HttpCli.h"
-#include "DialogWatchdog.h"
-#include "LoopbackHttpServer.h"
-#include "MessageBox.h"
-#include "ProgramWebFileInfo.h"
-#include "WaitDialog.h"
-#include "WebFileInfo.h"
+#include "platform/Application.h"
+#include "calc/Exceptions.h"
+#include "update/HttpCli.h"
+#include "tests/support/DialogWatchdog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "platform/MessageBox.h"
+#include "update/ProgramWebFileInfo.h"
+#include "update/WaitDialog.h"
+#include "update/WebFileInfo.h"
 
 #include <gtest/gtest.h>
 

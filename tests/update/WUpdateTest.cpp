@@ -1,12 +1,12 @@
 // The update-check dialog over a real main window, fetching through a proxy on loopback: the
 // three ways a check ends, what each opening sends, and freeing on close.
-#include "Application.h"
-#include "LoopbackHttpServer.h"
-#include "Main.h"
-#include "MessageBox.h"
-#include "WUpdate.h"
-#include "WaitDialog.h"
-#include "WebFileInfo.h"
+#include "platform/Application.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "ui/Main.h"
+#include "platform/MessageBox.h"
+#include "update/WUpdate.h"
+#include "update/WaitDialog.h"
+#include "update/WebFileInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // TWebFileInfo: defaults, setter rules and the page reader as the component applies it.
-#include "Exceptions.h"
-#include "ProgramWebFileInfo.h"
-#include "WebFileInfo.h"
+#include "calc/Exceptions.h"
+#include "update/ProgramWebFileInfo.h"
+#include "update/WebFileInfo.h"
 
 #include <gtest/gtest.h>
 

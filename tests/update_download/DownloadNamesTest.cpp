@@ -1,6 +1,6 @@
 // Names of the files a download writes: the update's extension and the external read-me.
-#include "ReadMeFileName.h"
-#include "UpdateFileName.h"
+#include "update/ReadMeFileName.h"
+#include "update/UpdateFileName.h"
 
 #include <gtest/gtest.h>
 

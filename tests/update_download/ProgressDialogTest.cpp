@@ -1,6 +1,6 @@
 // The download's progress dialog: its numbers, its bar and its Cancel button.
-#include "FormatThousands.h"
-#include "WebDlProgress.h"
+#include "update/FormatThousands.h"
+#include "update/WebDlProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The "Read Me" window that shows the update's text read-me.
-#include "ReadMeDialog.h"
+#include "update/ReadMeDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The update procedure of TWebFileInfo against a real server on loopback: the download with its
 // progress dialog, cancelling and failing downloads, the read-me, and the refusal of updates
 // that do not carry a valid signature from the test's own trust root.
-#include "ProgramWebFileInfo.h"
-#include "ShellOpen.h"
-#include "UpdateFixture.h"
-#include "WebFileInfo.h"
+#include "update/ProgramWebFileInfo.h"
+#include "platform/ShellOpen.h"
+#include "tests/update_execute/UpdateFixture.h"
+#include "update/WebFileInfo.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The end of the update procedure in the program itself: a signed update on the loopback server
 // is downloaded, checked, started with its parameters, and the program ends without its close
 // handling, so the settings file is left as it was.
-#include "Main.h"
-#include "UpdateFixture.h"
-#include "WebFileInfo.h"
+#include "ui/Main.h"
+#include "tests/update_execute/UpdateFixture.h"
+#include "update/WebFileInfo.h"
 
 #include <QUuid>
 

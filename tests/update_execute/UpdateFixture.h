@@ -3,13 +3,13 @@
 // as a user would.
 #pragma once
 
-#include "Application.h"
-#include "DialogWatchdog.h"
-#include "LoopbackHttpServer.h"
-#include "MessageBox.h"
-#include "SaveFileDialog.h"
-#include "TestSigning.h"
-#include "WebDlProgress.h"
+#include "platform/Application.h"
+#include "tests/support/DialogWatchdog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
+#include "tests/support/TestSigning.h"
+#include "update/WebDlProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Money, rate and year boxes alike: what counts as leaving a box and what coming back to it
 // does, with real focus changes through a menu bar and the window's activation.
-#include "BoxHost.h"
-#include "KeyScript.h"
-#include "LocaleGuard.h"
+#include "tests/widgets/BoxHost.h"
+#include "tests/widgets/KeyScript.h"
+#include "tests/support/LocaleGuard.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 

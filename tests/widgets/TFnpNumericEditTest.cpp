@@ -1,7 +1,7 @@
 // Rate and year boxes: the text is always a complete number, edited in place.
-#include "BoxHost.h"
-#include "KeyScript.h"
-#include "LocaleGuard.h"
+#include "tests/widgets/BoxHost.h"
+#include "tests/widgets/KeyScript.h"
+#include "tests/support/LocaleGuard.h"
 #include "calc/Exceptions.h"
 #include "widgets/TFnpNumericEdit.h"
 

@@ -1,7 +1,7 @@
 // Money box: showing, entering, typing and leaving.
-#include "BoxHost.h"
-#include "KeyScript.h"
-#include "LocaleGuard.h"
+#include "tests/widgets/BoxHost.h"
+#include "tests/widgets/KeyScript.h"
+#include "tests/support/LocaleGuard.h"
 #include "calc/Exceptions.h"
 #include "widgets/TNumEdit.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ByYear.h"
-#include "RunProgram.h"
+#include "calc/ByYear.h"
+#include "tests/cli/RunProgram.h"
 
 namespace tenvara {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ByYear.h"
+#include "calc/ByYear.h"
 
 namespace tenvara {
 namespace {

@@ -14,14 +14,14 @@
 
 #include <charconv>
 
-#include "Application.h"
-#include "ByYear.h"
-#include "Exceptions.h"
-#include "Main.h"
-#include "MessageBox.h"
-#include "OverTheYearsPage.h"
-#include "SaveFileDialog.h"
-#include "SavedValues.h"
+#include "platform/Application.h"
+#include "calc/ByYear.h"
+#include "calc/Exceptions.h"
+#include "ui/Main.h"
+#include "platform/MessageBox.h"
+#include "ui/OverTheYearsPage.h"
+#include "platform/SaveFileDialog.h"
+#include "settings/SavedValues.h"
 #include "widgets/CostChart.h"
 #include "widgets/MoneyText.h"
 #include "widgets/TFnpNumericEdit.h"

@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "report/LineReader.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Comparison.h"
+#include "calc/Comparison.h"
 
 namespace tenvara::cli {
 

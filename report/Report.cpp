@@ -1,9 +1,9 @@
-#include "Report.h"
+#include "report/Report.h"
 
 #include <string_view>
 
-#include "Fields.h"
-#include "NumberText.h"
+#include "report/Fields.h"
+#include "report/NumberText.h"
 
 namespace tenvara::cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "Comparison.h"
-#include "NumberText.h"
+#include "calc/Comparison.h"
+#include "report/NumberText.h"
 
 namespace tenvara::cli {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "Comparison.h"
+#include "calc/Comparison.h"
 
 namespace tenvara::cli {
 

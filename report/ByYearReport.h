@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ByYear.h"
+#include "calc/ByYear.h"
 
 namespace tenvara::cli {
 

@@ -1,12 +1,12 @@
-#include "CsvBatch.h"
+#include "report/CsvBatch.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Exceptions.h"
-#include "Fields.h"
-#include "LineReader.h"
+#include "calc/Exceptions.h"
+#include "report/Fields.h"
+#include "report/LineReader.h"
 
 namespace tenvara::cli {
 

@@ -1,4 +1,4 @@
-#include "Fields.h"
+#include "report/Fields.h"
 
 namespace tenvara::cli {
 

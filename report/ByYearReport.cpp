@@ -1,11 +1,11 @@
-#include "ByYearReport.h"
+#include "report/ByYearReport.h"
 
 #include <array>
 #include <string_view>
 
-#include "Fields.h"
-#include "NumberText.h"
-#include "Report.h"
+#include "report/Fields.h"
+#include "report/NumberText.h"
+#include "report/Report.h"
 
 namespace tenvara::cli {
 
