@@ -42,7 +42,8 @@ fi
 config="$home/config"
 start_installed() {
   "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" DISPLAY="$DISPLAY" \
-    LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}" "$prefix/bin/tenvara" &
+    LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}" "$prefix/bin/tenvara" &
   app=$!
 }
 # Message boxes and error boxes are the only other top-level windows the program may show.
