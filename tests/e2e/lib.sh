@@ -24,13 +24,21 @@ e2e_start_display() {
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
   export DISPLAY=":$number"
-  openbox >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
-  # The window manager is up once it has claimed the screen.
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return 0
-    sleep 0.1
+  # The window manager is up once it has claimed the screen. On a loaded machine it can take a
+  # while, or give up when another test's server starts at the same moment: then it is started
+  # again.
+  local attempt wm
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+    wm=$!
+    E2E_PIDS+=($wm)
+    for _ in $(seq 300); do
+      wmctrl -m >/dev/null 2>&1 && return 0
+      e2e_running "$wm" || break
+      sleep 0.1
+    done
   done
+  cat "$E2E_TMP/openbox.log" >&2
   fail "openbox did not start"
 }
 
