@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "Application.h"
+#include "CenterForm.h"
 #include "Comparison.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
@@ -254,13 +255,7 @@ void TfrmMain::AppOnException(QObject* /*sender*/, const std::exception& error) 
 
 void TfrmMain::ApplicationActivate(QObject* /*sender*/) { Application::bringActiveWindowForward(); }
 
-void TfrmMain::CenterForm(QWidget* dialog) const {
-    const QRect main = frameGeometry();
-    const QRect form = dialog->frameGeometry();
-    const int left = std::max(0, main.left() + (main.width() - form.width()) / 2);
-    const int top = std::max(0, main.top() + (main.height() - form.height()) / 2);
-    dialog->move(left, top);
-}
+void TfrmMain::CenterForm(QWidget* dialog) const { tenvara::CenterForm(dialog, this); }
 
 void TfrmMain::btnExitClick(QObject* /*sender*/) { close(); }
 

@@ -5,6 +5,7 @@
 
 #include "Main.h"
 #include "WUpdate.h"
+#include "WebFileInfo.h"
 #include "uFrmAbout.h"
 #include "uFrmDisclaim.h"
 
@@ -71,5 +72,6 @@ void TfrmMain::btnDisclaimerClick(QObject* /*sender*/) {
 }
 
 void TfrmMain::ShowUpdate(QObject* /*sender*/) {
-    ShowModalDialog([this]() -> QDialog* { return frmUpdate = new TfrmUpdate(this); }, DialogDisposal::Release);
+    ShowModalDialog([this]() -> QDialog* { return frmUpdate = new TfrmUpdate(*WebFileInfo, ReferralTag, this, this); },
+                    DialogDisposal::Release);
 }
