@@ -1,7 +1,6 @@
 #include "CenterForm.h"
 
 #include <QWidget>
-
 #include <algorithm>
 
 namespace tenvara {

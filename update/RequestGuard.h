@@ -2,11 +2,11 @@
 // of its handling, a thrown one included.
 #pragma once
 
-#include "HttpCli.h"
-
 #include <QDialog>
 #include <QIODevice>
 #include <QPointer>
+
+#include "HttpCli.h"
 
 namespace tenvara {
 
