@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "platform/Application.h"
+#include "platform/CenterForm.h"
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
 #include "platform/HelpViewer.h"
@@ -237,13 +238,7 @@ void TfrmMain::AppOnException(QObject* /*sender*/, const std::exception& error) 
 
 void TfrmMain::ApplicationActivate(QObject* /*sender*/) { Application::bringActiveWindowForward(); }
 
-void TfrmMain::CenterForm(QWidget* dialog) const {
-    const QRect main = frameGeometry();
-    const QRect form = dialog->frameGeometry();
-    const int left = std::max(0, main.left() + (main.width() - form.width()) / 2);
-    const int top = std::max(0, main.top() + (main.height() - form.height()) / 2);
-    dialog->move(left, top);
-}
+void TfrmMain::CenterForm(QWidget* dialog) const { tenvara::CenterForm(dialog, this); }
 
 void TfrmMain::btnExitClick(QObject* /*sender*/) { close(); }
 

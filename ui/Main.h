@@ -63,6 +63,7 @@ public:
     void btnExitClick(QObject* sender);
     void AppOnException(QObject* sender, const std::exception& error);
     void ApplicationActivate(QObject* sender);
+    // Centres a dialog over this window (tenvara::CenterForm).
     void CenterForm(QWidget* dialog) const;
     void FormDestroy(QObject* sender);
     // The desktop session is ending (log-off, shutdown): save as a close would.

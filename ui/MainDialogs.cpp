@@ -5,6 +5,7 @@
 
 #include "ui/Main.h"
 #include "update/WUpdate.h"
+#include "update/WebFileInfo.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uFrmDisclaim.h"
 
@@ -71,5 +72,6 @@ void TfrmMain::btnDisclaimerClick(QObject* /*sender*/) {
 }
 
 void TfrmMain::ShowUpdate(QObject* /*sender*/) {
-    ShowModalDialog([this]() -> QDialog* { return frmUpdate = new TfrmUpdate(this); }, DialogDisposal::Release);
+    ShowModalDialog([this]() -> QDialog* { return frmUpdate = new TfrmUpdate(*WebFileInfo, ReferralTag, this, this); },
+                    DialogDisposal::Release);
 }

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "platform/Application.h"
-#include "ui/Main.h"
+#include "platform/CenterForm.h"
 #include "platform/MessageBox.h"
 #include "config/TenvaraConfig.h"
 #include "update/VersionCompare.h"
@@ -108,8 +108,12 @@ private:
 
 }  // namespace
 
-TfrmUpdate::TfrmUpdate(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmUpdate::TfrmUpdate(tenvara::TWebFileInfo& webFileInfo, const QString& referralTag, const QWidget* centreOver,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      webFileInfo_(webFileInfo),
+      referralTag_(referralTag),
+      centreOver_(centreOver) {
     buildForm();
     FormCreate(this);
 }
@@ -219,16 +223,14 @@ bool TfrmUpdate::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-tenvara::TWebFileInfo& TfrmUpdate::WebFileInfo() { return *frmMain->WebFileInfo; }
-
 void TfrmUpdate::FormCreate(QObject* /*Sender*/) {
     SetAutoSizeCaption(lblApplicationName, tenvara::config::ProductName);
     SetAutoSizeCaption(lblCurrentVersion, tenvara::config::ProductVersion);
     SetAutoSizeCaption(lblCurrentCompileDate, tenvara::config::CompileDate);
-    frmMain->CenterForm(this);
+    if (centreOver_) tenvara::CenterForm(this, centreOver_);
     // Every accepted address clears Active, so each opening fetches the page again.
-    WebFileInfo().SetHomeURL(QString("http://") + tenvara::config::MakerSiteHost + "/freetnv.htm" +
-                             frmMain->ReferralTag + "frmUpdate");
+    webFileInfo_.SetHomeURL(QString("http://") + tenvara::config::MakerSiteHost + "/freetnv.htm" + referralTag_ +
+                            "frmUpdate");
 }
 
 bool TfrmUpdate::event(QEvent* event) {
@@ -243,7 +245,7 @@ bool TfrmUpdate::event(QEvent* event) {
 
 void TfrmUpdate::CheckUpdate(QObject* /*Sender*/) {
     BusyPointer pointer;
-    tenvara::TWebFileInfo& info = WebFileInfo();
+    tenvara::TWebFileInfo& info = webFileInfo_;
     if (!info.RetrieveInfo()) {
         pointer.release();
         tenvara::MessageBox::showMessage("Update Information Could Not Be Retrieved due to:\r\n" + info.LastError());
@@ -267,7 +269,7 @@ bool TfrmUpdate::IsUpdateAvailable() {
 }
 
 void TfrmUpdate::RetrieveUpdate(QObject* /*Sender*/) {
-    tenvara::TWebFileInfo& info = WebFileInfo();
+    tenvara::TWebFileInfo& info = webFileInfo_;
     if (!info.Active()) return;
     info.ExecuteUpdate();  // its result is not needed here
 }

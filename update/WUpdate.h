@@ -17,9 +17,11 @@ class TfrmUpdate : public QDialog {
     Q_OBJECT
 
 public:
-    // A window of `parent` (the main window, as its opener makes it); it frees itself when
-    // closed.
-    explicit TfrmUpdate(QWidget* parent = nullptr);
+    // Checks with `webFileInfo`, whose product page address ends with `referralTag`; made
+    // centred over `centreOver` when one is given. A window of `parent` (the main window, as its
+    // opener makes it); it frees itself when closed.
+    TfrmUpdate(tenvara::TWebFileInfo& webFileInfo, const QString& referralTag, const QWidget* centreOver,
+               QWidget* parent = nullptr);
     ~TfrmUpdate() override;
 
     void FormCreate(QObject* Sender);
@@ -64,8 +66,10 @@ private:
     QLabel* addLabel(const char* name, int left, int top, int width, int height, const QString& caption);
     QPushButton* addButton(const char* name, int left, int width, const QString& caption, const QString& hint,
                            int picture);
-    static tenvara::TWebFileInfo& WebFileInfo();
 
+    tenvara::TWebFileInfo& webFileInfo_;
+    const QString referralTag_;
+    const QPointer<const QWidget> centreOver_;
     bool checked_ = false;  // the check runs on the first activation only
 };
 

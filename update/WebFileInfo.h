@@ -21,6 +21,7 @@
 
 namespace tenvara {
 
+class TRequestGuard;
 class TWebFileInfo;
 
 // Installed as the shared client's OnRequestDone: hands the notification to the component whose
@@ -169,9 +170,9 @@ private:
     // The save dialog, until the user picks a file whose signature may be written beside it;
     // empty when the user cancels.
     QString ChooseUpdateFile();
-    // Runs the shared client's request into `stream` with the progress dialog. The caller owns
-    // the stream, which a client exception may free meanwhile.
-    bool DownloadInto(const QString& Address, QIODevice* stream, const QString& Caption);
+    // Runs the shared client's request into the stream of `request` with the progress dialog,
+    // which goes with the request. A client exception may free the stream meanwhile.
+    bool DownloadInto(const QString& Address, TRequestGuard& request, const QString& Caption);
     // Makes the shared client and its event adapter when there are none yet, and points the
     // adapter at this component, so that the next done notification reaches it.
     void PrepareHttpClient();

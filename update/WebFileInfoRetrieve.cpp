@@ -5,6 +5,7 @@
 #include "update/InfoPage.h"
 #include "platform/MessageBox.h"
 #include "update/PageBuffer.h"
+#include "update/RequestGuard.h"
 #include "update/WaitDialog.h"
 
 namespace tenvara {
@@ -53,16 +54,19 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
         client->ProxyPort = "80";
     }
 
-    // Owned by this component; freed below, or by HandleAppException when a client exception
-    // ends the wait.
-    QPointer<TPageBuffer> page = new TPageBuffer(MaxInfoPageSize, this);
-    client->RcvdStream = page.data();
+    // The page is freed with the request, or before by HandleAppException when a client
+    // exception ends the wait.
+    TRequestGuard request(new TPageBuffer(MaxInfoPageSize, this));
+    request.Attach(*client);
     FLastError.clear();
     client->URL = RedirectURL.isEmpty() ? FHomeURL : RedirectURL;
     // One deadline for the whole chain: each part arriving in time must not keep it waiting.
     client->GetASync(deadline);
 
+    // The chain's first request owns the wait dialog: the redirects reuse it, and it goes when
+    // the last page has been read, however the chain ends.
     if (!WaitDialog) WaitDialog = CreateWaitDialog("Checking For Update...");
+    if (redirectsFollowed == 0) request.SetDialog(WaitDialog);
     WaitDialog->exec();
 
     if (FHttpClient && FHttpClient->StatusCode() > 200) {
@@ -72,32 +76,21 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
 
     ClearResults();
     // A page that is gone was freed with a client exception: nothing to read.
+    auto* page = static_cast<TPageBuffer*>(request.Stream());
     const bool succeeded = FLastError.isEmpty() && page;
-    const QByteArray text = succeeded ? page->data() : QByteArray();
-    if (FHttpClient && FHttpClient->RcvdStream.data() == page.data()) FHttpClient->RcvdStream = nullptr;
-    delete page.data();
-    if (succeeded) {
-        try {
-            ReadInfoPage(text);
-        } catch (...) {
-            // The date error goes on to the application's handler; the wait is over either way.
-            delete WaitDialog.data();
-            throw;
-        }
-    }
+    // A date that does not convert goes on to the application's handler.
+    if (succeeded) ReadInfoPage(page->data());
 
     if (!RedirectURL.isEmpty()) {
         if (redirectsFollowed >= MaxRedirects) {
             ClearResults();
             FLastError = "Too many redirects";
-            delete WaitDialog.data();
             FActive = false;
             return false;
         }
         FActive = RetrieveInfoPass(redirectsFollowed + 1, deadline);
         return FActive;
     }
-    delete WaitDialog.data();
     FActive = succeeded;
     return succeeded;
 }

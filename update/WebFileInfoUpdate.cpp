@@ -7,6 +7,7 @@
 #include "update/PageBuffer.h"
 #include "update/ReadMeDialog.h"
 #include "update/ReadMeFileName.h"
+#include "update/RequestGuard.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/ShellOpen.h"
 #include "update/UpdateFileName.h"
@@ -149,32 +150,24 @@ bool TWebFileInfo::ShowReadMe(bool Ask) {
 QDialog* TWebFileInfo::CreateReadMeDialog() {
     PrepareHttpClient();
     THttpCli* client = FHttpClient;
-    // Freed below, or by HandleAppException when a client exception ends the wait.
-    QPointer<TPageBuffer> text = new TPageBuffer(MaxInfoPageSize, this);
-    client->RcvdStream = text.data();
+    // The text is freed with the request, or before by HandleAppException when a client
+    // exception ends the wait.
+    TRequestGuard request(new TPageBuffer(MaxInfoPageSize, this));
+    request.Attach(*client);
     FLastError.clear();
     client->URL = FProductReadMe;
-    try {
-        client->GetASync();
-    } catch (...) {
-        client->RcvdStream = nullptr;
-        delete text.data();
-        throw;
-    }
+    client->GetASync();
 
     WaitDialog = CreateWaitDialog("Retrieving ReadMe...");
+    request.SetDialog(WaitDialog);
     WaitDialog->exec();
 
-    QDialog* window = nullptr;
+    auto* text = static_cast<TPageBuffer*>(request.Stream());
     if (FHttpClient && FHttpClient->StatusCode() > 200)
         FLastError = FHttpClient->ReasonPhrase();
     else if (text && FLastError.isEmpty())
-        window = BuildReadMeDialog(text->data(), FUIFont);
-
-    if (FHttpClient && FHttpClient->RcvdStream.data() == text.data()) FHttpClient->RcvdStream = nullptr;
-    delete text.data();
-    delete WaitDialog.data();
-    return window;
+        return BuildReadMeDialog(text->data(), FUIFont);
+    return nullptr;
 }
 
 bool TWebFileInfo::DownloadUpdate(const QString& Target) {
@@ -184,77 +177,58 @@ bool TWebFileInfo::DownloadUpdate(const QString& Target) {
     // The detached signature goes beside the file. Without it the file is not started, but it
     // stays downloaded, so its failure is left to the signature check.
     const QString reason = FLastError;
-    QPointer<TPageBuffer> signature = new TPageBuffer(CodeSignature::MaxSignatureSize, this);
-    const bool received = DownloadInto(FDownloadURL + QStringLiteral(".sig"), signature, "Downloading Update");
-    if (received && signature) CodeSignature::SaveSignature(FLocalFileName, signature->data());
-    delete signature.data();
+    {
+        TRequestGuard request(new TPageBuffer(CodeSignature::MaxSignatureSize, this));
+        if (DownloadInto(FDownloadURL + QStringLiteral(".sig"), request, "Downloading Update") && request.Stream())
+            CodeSignature::SaveSignature(FLocalFileName, static_cast<TPageBuffer*>(request.Stream())->data());
+    }
     FLastError = reason;
     return true;
 }
 
 bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName, const QString& Caption) {
     FLastError.clear();
-    // A QPointer, not an owner: HandleAppException frees the client's stream when a client
-    // exception ends the wait.
-    QPointer<QFile> file = new QFile(FileName, this);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString why = file->errorString();
-        delete file.data();
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, why).toStdString());
-    }
-
-    bool result = false;
-    try {
-        result = DownloadInto(Address, file, Caption);
-    } catch (...) {
-        delete file.data();
-        throw;
-    }
-    delete file.data();
-    return result;
+    // The request owns the file: a client exception may free it while the download waits.
+    TRequestGuard request(new QFile(FileName, this));
+    auto* file = static_cast<QFile*>(request.Stream());
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file->errorString()).toStdString());
+    return DownloadInto(Address, request, Caption);
 }
 
-bool TWebFileInfo::DownloadInto(const QString& Address, QIODevice* stream, const QString& Caption) {
+bool TWebFileInfo::DownloadInto(const QString& Address, TRequestGuard& request, const QString& Caption) {
     FLastError.clear();
-    QPointer<QIODevice> target = stream;
     PrepareHttpClient();
     THttpCli* client = FHttpClient;
-    client->RcvdStream = target;
-    client->OnDocData = [this](THttpCli*, const char*, qint64) { HttpDocData(); };
+    request.Attach(*client, [this](THttpCli*, const char*, qint64) { HttpDocData(); });
     client->URL = Address;
-    try {
-        client->GetASync();
-    } catch (...) {
-        client->RcvdStream = nullptr;
-        client->OnDocData = nullptr;
-        throw;
-    }
+    client->GetASync();
 
     ProgressDialog = CreateProgressDialog();
+    request.SetDialog(ProgressDialog);
     ProgressDialog->lblDownloading->setText(Caption);
     QObject::connect(ProgressDialog, &TWebDlProgress::AbortRequested, this, [] {
         if (FHttpClient) FHttpClient->Abort();
     });
     ProgressDialog->exec();
 
-    bool result = false;
+    QIODevice* target = request.Stream();
     if (!target) {
         // A client exception ended the wait and freed the stream; its request must not go on.
         if (FHttpClient && FHttpClient->Busy()) FHttpClient->Abort();
-    } else if (FHttpClient && FHttpClient->StatusCode() > 200) {
+        return false;
+    }
+    if (FHttpClient && FHttpClient->StatusCode() > 200) {
         FLastError = FHttpClient->ReasonPhrase();
-    } else if (FLastError.isEmpty()) {
-        auto* file = qobject_cast<QFileDevice*>(target.data());
-        result = !file || file->flush();
-        if (!result) FLastError = file->errorString();
+        return false;
     }
-
-    if (FHttpClient) {
-        FHttpClient->OnDocData = nullptr;
-        if (FHttpClient->RcvdStream.data() == target.data()) FHttpClient->RcvdStream = nullptr;
+    if (!FLastError.isEmpty()) return false;
+    auto* file = qobject_cast<QFileDevice*>(target);
+    if (file && !file->flush()) {
+        FLastError = file->errorString();
+        return false;
     }
-    delete ProgressDialog.data();
-    return result;
+    return true;
 }
 
 void TWebFileInfo::HttpDocData() {

@@ -12,6 +12,7 @@
 #include "update/WUpdate.h"
 #include "update/WaitDialog.h"
 #include "update/WebDlProgress.h"
+#include "update/WebFileInfo.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uFrmDisclaim.h"
 #include "widgets/HtmlLabel.h"
@@ -158,7 +159,7 @@ TEST_F(DialogsTest, EveryDialogAndTheHelpBelongToTheMainWindow) {
         made.emplace_back(tenvara::BuildReadMeDialog("text", font));
         return made;
     };
-    const std::unique_ptr<TfrmUpdate> update(new TfrmUpdate(&w));
+    const std::unique_ptr<TfrmUpdate> update(new TfrmUpdate(*w.WebFileInfo, w.ReferralTag, &w, &w));
     EXPECT_TRUE(BelongsTo(update.get(), &w)) << "update check";
     int checked = 0;
     whenModalShows([&](QWidget* dialog) {
@@ -228,6 +229,28 @@ TEST_F(DialogsTest, DisclaimerShowsTheNoWarrantyText) {
     EXPECT_TRUE(boldPart);
     EXPECT_EQ(button, " &OK");
     EXPECT_EQ(frmDisclaim, nullptr);
+}
+
+// The update check works with the window's own component and referral tag.
+TEST_F(DialogsTest, UpdateCheckUsesTheWindowsComponentAndReferralTag) {
+    TfrmMain& w = *window_;
+    // Without tags the check ends before any request: nothing leaves the machine.
+    w.WebFileInfo->InfoTags() = tenvara::TWfiTags{};
+    tenvara::MessageBox::ScopedAnswerer answerer{[](const tenvara::MessageBoxRequest&) { return QMessageBox::Ok; }};
+    QString homeUrl;
+    bool referenced = false;
+    whenModalShows([&](QWidget* dialog) {
+        auto* update = qobject_cast<TfrmUpdate*>(dialog);
+        ASSERT_NE(update, nullptr);
+        homeUrl = w.WebFileInfo->HomeURL();
+        referenced = frmUpdate == update;
+        update->btnClose->click();
+    });
+    w.ShowUpdate(&w);
+    EXPECT_EQ(homeUrl, "http://" + QString(tenvara::config::MakerSiteHost) + "/freetnv.htm" + w.ReferralTag + "frmUpdate");
+    EXPECT_TRUE(referenced);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmUpdate, nullptr);
 }
 
 }  // namespace

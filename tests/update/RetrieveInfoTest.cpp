@@ -73,6 +73,15 @@ protected:
     }
 
     void TearDown() override {
+        // However its requests ended, the client holds no stream and no data notification, and
+        // the component keeps no stream.
+        if (THttpCli* client = TWebFileInfo::HttpClient()) {
+            EXPECT_EQ(client->RcvdStream, nullptr);
+            EXPECT_FALSE(client->OnDocData);
+        }
+        if (info) {
+            EXPECT_TRUE(info->findChildren<QIODevice*>(Qt::FindDirectChildrenOnly).isEmpty());
+        }
         delete info;
         Application::instance().setOnException({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

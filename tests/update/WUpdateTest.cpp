@@ -1,9 +1,9 @@
-// The update-check dialog over a real main window, fetching through a proxy on loopback: the
-// three ways a check ends, what each opening sends, and freeing on close.
+// The update-check dialog with the program's update component, fetching through a proxy on
+// loopback: the three ways a check ends, what each opening sends, and freeing on close.
 #include "platform/Application.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "ui/Main.h"
 #include "platform/MessageBox.h"
+#include "update/ProgramWebFileInfo.h"
 #include "update/WUpdate.h"
 #include "update/WaitDialog.h"
 #include "update/WebFileInfo.h"
@@ -13,13 +13,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QUuid>
 
+#include <string>
 #include <vector>
 
 using namespace tenvara;
@@ -27,7 +25,9 @@ using tenvara::test::LoopbackHttpServer;
 
 namespace {
 
-// The address the dialog points the component at, as the proxy receives it.
+// The main window's referral tag, and the address the dialog points the component at with it,
+// as the proxy receives it.
+const QString ReferralTag = "?ref=tnv1500Free";
 const QByteArray PagePath = "/freetnv.htm?ref=tnv1500FreefrmUpdate";
 
 QByteArray PageWithVersion(const QByteArray& version) {
@@ -50,19 +50,17 @@ class WUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath("FreeTNV.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[GeneralValues]\nRun=1\n");  // no first-run help window
-        ini.close();
         Application::instance().setTitle("Tenvara");  // as the program entry sets it
-        window = new TfrmMain(folder.path() + "/", "tenvara-wupdate-test-" + QUuid::createUuid().toString());
-        window->WebFileInfo->SetProxyHost("127.0.0.1");
-        window->WebFileInfo->SetProxyPort(server.port());
+        // The application-wide handler, which the component passes every other error on to.
+        Application::instance().setOnException(
+            {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); }, &otherErrors});
+        ConfigureProgramWebFileInfo(*info);
+        info->SetProxyHost("127.0.0.1");
+        info->SetProxyPort(server.port());
     }
 
     void TearDown() override {
-        delete window;
+        delete info;
         Application::instance().setOnException({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left behind";
@@ -70,7 +68,7 @@ protected:
 
     // Opens the dialog as its opener does, lets the check run, and closes it with OK.
     void OpenAndCheck() {
-        frmUpdate = new TfrmUpdate;
+        frmUpdate = new TfrmUpdate(*info, ReferralTag, nullptr);
         dialog = frmUpdate;
         const int requestsBefore = server.requestTargets().size();
         QTimer poll;
@@ -112,8 +110,8 @@ protected:
     };
 
     LoopbackHttpServer server;
-    QTemporaryDir folder;
-    TfrmMain* window = nullptr;
+    TWebFileInfo* info = new TWebFileInfo;
+    std::vector<std::string> otherErrors;  // what reaches the application's handler
     QPointer<TfrmUpdate> dialog;
     Shown captured;
     bool timedOut = false;
@@ -125,7 +123,10 @@ protected:
 };
 
 TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePage) {
-    QPointer<TfrmUpdate> form = new TfrmUpdate;
+    QWidget over;  // the window the dialog is centred over
+    over.setGeometry(300, 200, 800, 600);
+    QPointer<TfrmUpdate> form = new TfrmUpdate(*info, ReferralTag, &over);
+    EXPECT_EQ(form->pos(), QPoint(300 + (800 - 411) / 2, 200 + (600 - 220) / 2));
     EXPECT_EQ(form->windowTitle(), "Checking for a New Version ...");
     EXPECT_EQ(form->lblApplicationName->text(), "Tenvara");
     EXPECT_EQ(form->lblCurrentVersion->text(), "1.5.00");
@@ -142,8 +143,8 @@ TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePa
     EXPECT_FALSE(form->btnRetrieveUpdate->isVisibleTo(form));
     EXPECT_FALSE(form->btnCheckForUpdate->isVisibleTo(form));
     EXPECT_TRUE(form->btnClose->isVisibleTo(form));
-    EXPECT_EQ(window->WebFileInfo->HomeURL(), "http://www.brackenfold.example/freetnv.htm?ref=tnv1500FreefrmUpdate");
-    EXPECT_FALSE(window->WebFileInfo->Active());
+    EXPECT_EQ(info->HomeURL(), "http://www.brackenfold.example/freetnv.htm?ref=tnv1500FreefrmUpdate");
+    EXPECT_FALSE(info->Active());
     delete form;
 }
 
@@ -207,7 +208,7 @@ TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown)
     EXPECT_EQ(boxes[1].text, "Update Information Could Not Be Retrieved due to:\r\nNot Found");
 }
 
-TEST_F(WUpdateTest, DateThatDoesNotConvertReachesTheWindowsErrorHandler) {
+TEST_F(WUpdateTest, DateThatDoesNotConvertReachesTheApplicationsErrorHandler) {
     server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
                                "<META HTTP-EQUIV=\"date\" CONTENT=\"Smarch 9, 2004\">\n");
     OpenAndCheck();
@@ -215,9 +216,8 @@ TEST_F(WUpdateTest, DateThatDoesNotConvertReachesTheWindowsErrorHandler) {
     EXPECT_EQ(captured.status, "Update Status:  Unknown");
     EXPECT_EQ(captured.version, "Status Unknown");
     EXPECT_FALSE(captured.retrieveVisible);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Information");
-    EXPECT_TRUE(boxes[0].text.startsWith("An unidentified error has occurred."));
+    EXPECT_EQ(otherErrors.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

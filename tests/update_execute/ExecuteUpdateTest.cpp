@@ -35,6 +35,15 @@ protected:
     void TearDown() override {
         // A request left running would report to the next test's component.
         if (TWebFileInfo::HttpClient()) WaitUntil([] { return !TWebFileInfo::HttpClient()->Busy(); });
+        // However its requests ended, the client holds no stream and no data notification, and
+        // the component keeps no stream.
+        if (THttpCli* client = TWebFileInfo::HttpClient()) {
+            EXPECT_EQ(client->RcvdStream, nullptr);
+            EXPECT_FALSE(client->OnDocData);
+        }
+        if (info) {
+            EXPECT_TRUE(info->findChildren<QIODevice*>(Qt::FindDirectChildrenOnly).isEmpty());
+        }
         delete info;
         UpdateFixture::TearDown();
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a dialog was left behind";
