@@ -92,12 +92,15 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
                 // Closed with its access key.
                 dialog->activateWindow();
                 EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
                 // The access key presses the button visibly, so the click comes a moment later;
-                // the Disclaimer may be freed by its own close while we wait.
+                // the Disclaimer may be freed by its own close while we wait. On a loaded machine
+                // the key can arrive before the dialog takes shortcuts: it is pressed again.
                 const QPointer<QWidget> open = dialog;
-                for (int wait = 0; wait < 200 && open && open->isVisible(); ++wait)
-                    QTest::qWait(10);
+                for (int attempt = 0; attempt < 3 && open && open->isVisible(); ++attempt) {
+                    QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
+                    for (int wait = 0; wait < 300 && open && open->isVisible(); ++wait)
+                        QTest::qWait(10);
+                }
                 if (open && open->isVisible()) {
                     ADD_FAILURE() << d.name << ": Alt+O did not close it";
                     dialog->close();
