@@ -118,6 +118,7 @@ void TfrmMain::buildFrame() {
     Panel2->setGeometry(0, 0, ClientWidth, 32);
 
     nbkMain = new QTabWidget(client);
+    nbkMain->setAccessibleName("Pages");
     nbkMain->setObjectName("nbkMain");
     nbkMain->setGeometry(0, 32, ClientWidth, 333);
     // On the tab bar alone: a style sheet on the notebook would stop the window's font from
@@ -128,6 +129,7 @@ void TfrmMain::buildFrame() {
     buildCalculatorPage(pageRentOrBuy);
 
     statusBar = new PanelStatusBar(client);
+    statusBar->setAccessibleName("Status bar");
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(0, ClientHeight - 19, ClientWidth, 19);

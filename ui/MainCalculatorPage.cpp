@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QTabWidget>
 
@@ -66,7 +67,10 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     QList<QWidget*> tabOrder;
     for (const tenvara::page::Field& field : tenvara::page::kFields) {
         const bool left = field.column == Column::Left;
-        QLabel* caption = addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
+        // The caption is the box's buddy, which gives the box its name for screen readers; a buddy
+        // caption takes "&" as an access key, so a written one is doubled.
+        const int captionRight = left ? LeftLabelRight : RightLabelRight;
+        QLabel* caption = addLabel(page, QString(field.caption).replace('&', "&&"), captionRight, field.captionTop,
                                    field.hint ? QString(field.hint) : QString());
         if (field.captionMember) this->*field.captionMember = caption;
 
@@ -78,6 +82,13 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
         }
         box->setObjectName(field.name);
         placeBox(box, left ? LeftBoxLeft : RightBoxLeft, field.top, field.role != Role::Input);
+        caption->setBuddy(box);
+        caption->adjustSize();
+        caption->move(captionRight - caption->width(), field.captionTop);
+        if (field.role != Role::Input) {
+            const QString hint = field.hint ? QString(field.hint) + ' ' : QString();
+            box->setAccessibleDescription(hint + "A result, worked out again whenever an input is left.");
+        }
         if (field.role == Role::Input) tabOrder << box;
     }
 
@@ -93,6 +104,8 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     cbTaxRate->addItems({"25", "28", "33", "35"});
     cbTaxRate->setEditText("25");
     cbTaxRate->setGeometry(442, 130, 41, BoxHeight);
+    cbTaxRate->setAccessibleName("Federal Tax Rate");
+    cbTaxRate->lineEdit()->setAccessibleName("Federal Tax Rate");
     // The Tab key visits the inputs top to bottom, then the tax bracket.
     tabOrder << cbTaxRate;
     for (qsizetype i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);

@@ -21,6 +21,8 @@ void TfrmMain::buildToolbar() {
         b->setGeometry(left, ButtonTop, ButtonSize, ButtonSize);
         b->setIcon(tenvara::pictures::icon(glyph));
         b->setHint(hint);
+        // Screen readers name the button by the short part of its hint: "Reset", "About".
+        b->setAccessibleName(hint.section('|', 0, 0).remove("...").trimmed());
         tenvara::Application::connectHandler(b, &PictureButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
         return b;
     };
