@@ -89,6 +89,13 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Windo
     browser_ = new QTextBrowser;
     browser_->setOpenLinks(false);
 
+    // Names a screen reader gives the parts of the window.
+    tabs_->setAccessibleName(tr("Contents and index"));
+    contents_->setAccessibleName(tr("Contents"));
+    search_->setAccessibleName(tr("Keyword"));
+    index_->setAccessibleName(tr("Index"));
+    browser_->setAccessibleName(tr("Help topic"));
+
     auto* back = new QPushButton(tr("&Back"));
     auto* usingHelp = new QPushButton(tr("&How to Use Help"));
     auto* close = new QPushButton(tr("&Close"));
