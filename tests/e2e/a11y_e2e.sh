@@ -35,9 +35,8 @@ check 'Tenvara, 1.5.00' \
 # The dialogs, opened as in the menus' end-to-end run and closed with their buttons.
 xdotool windowactivate --sync "$main"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
-toolbar=$((HEIGHT - 384))
-xdotool mousemove --window "$main" $((81 + 13)) $((toolbar + 3 + 13)) click 1
+toolbar=$(e2e_toolbar_top "$main")
+e2e_click_toolbar "$main" 81
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10) || fail "the About dialog did not open"
 check ' About Tenvara, 1.5.00' || fail "the About dialog has controls a screen reader cannot name"
 e2e_click "$about" $((244 + 38)) $((170 + 12))
@@ -51,7 +50,7 @@ check 'Disclaimer' || fail "the Disclaimer has controls a screen reader cannot n
 e2e_click "$disclaimer" $((107 + 38)) $((119 + 12))
 e2e_wait_gone '^Disclaimer$' || fail "OK did not close the Disclaimer"
 
-xdotool mousemove --window "$main" $((55 + 13)) $((toolbar + 3 + 13)) click 1
+e2e_click_toolbar "$main" 55
 e2e_wait_window '^Tenvara Help$' 10 >/dev/null || fail "the help did not open"
 check 'Tenvara Help' 'list:Contents' ||
   fail "the help window has controls a screen reader cannot name"

@@ -155,3 +155,17 @@ e2e_close_with_button() {
   done
   return 1
 }
+
+# The top of the main window's toolbar in the window's own coordinates: it sits below the menu
+# bar, so it is the client height less the form's 384.
+e2e_toolbar_top() {
+  local HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep '^HEIGHT=')"
+  echo $((HEIGHT - 384))
+}
+
+# Clicks the toolbar button whose left edge is given: Reset 3, update 29, help 55, About 81.
+e2e_click_toolbar() {
+  local main=$1 left=$2
+  e2e_click "$main" $((left + 13)) $(($(e2e_toolbar_top "$main") + 3 + 13))
+}

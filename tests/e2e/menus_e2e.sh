@@ -38,12 +38,10 @@ xdotool windowactivate --sync "$main"
 sleep 0.5
 import -window "$main" "$out/main.png"
 
-# The toolbar sits below the menu bar: find its top as the client height less 384.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-toolbar=$((HEIGHT - 384))
+toolbar=$(e2e_toolbar_top "$main")
 
 # About from the toolbar's fourth button, closed with its OK button.
-xdotool mousemove --window "$main" $((81 + 13)) $((toolbar + 3 + 13)) click 1
+e2e_click_toolbar "$main" 81
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10) || fail "the About dialog did not open"
 sleep 0.5
 import -frame -window "$about" "$out/about.png"
@@ -51,7 +49,7 @@ e2e_close_with_button "$about" $((244 + 38)) $((170 + 12)) '^ About Tenvara' || 
 
 # Again: it stays open (nothing is left over from closing the first), and it cannot be
 # minimised on its own.
-xdotool mousemove --window "$main" $((81 + 13)) $((toolbar + 3 + 13)) click 1
+e2e_click_toolbar "$main" 81
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10) || fail "the About dialog did not open again"
 sleep 1
 xdotool search --onlyvisible --name '^ About Tenvara' >/dev/null || fail "the second About dialog closed by itself"
@@ -71,7 +69,7 @@ e2e_check_owned_dialog "$disclaimer" "$main" "Disclaimer"
 e2e_close_with_button "$disclaimer" $((107 + 38)) $((119 + 12)) '^Disclaimer$' || fail "OK did not close the Disclaimer"
 
 # The help from the toolbar's third button: a window of the main window too.
-xdotool mousemove --window "$main" $((55 + 13)) $((toolbar + 3 + 13)) click 1
+e2e_click_toolbar "$main" 55
 help=$(e2e_wait_window '^Tenvara Help$' 10) || fail "the help did not open"
 [ "$(e2e_transient_for "$help")" = "$main" ] || fail "the help window does not belong to the main window"
 wmctrl -i -c "$help"
@@ -80,7 +78,7 @@ e2e_wait_gone '^Tenvara Help$' || fail "the help did not close"
 # The update check from the toolbar's second button. Without a network the check fails; its
 # messages are closed as their close boxes do, and the dialog stays, a window of the main window.
 if [ ${#isolate[@]} -gt 0 ]; then
-  xdotool mousemove --window "$main" $((29 + 13)) $((toolbar + 3 + 13)) click 1
+  e2e_click_toolbar "$main" 29
   update=$(e2e_wait_window '^Checking for a New Version \.\.\.$' 10) || fail "the update check did not open"
   e2e_wait_gone '^Please Wait$' 30 || fail "the wait for the product page did not end"
   for _ in $(seq 50); do

@@ -35,8 +35,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Where the window's parts lie, in its own coordinates: the toolbar below the menu bar (the client
 # area is 384 high), the page below the toolbar and the notebook's tabs.
 locate_parts() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  toolbar=$((HEIGHT - 384))
+  toolbar=$(e2e_toolbar_top "$1")
   page=$((toolbar + 32 + 22))
 }
 
@@ -82,7 +81,7 @@ locate_parts "$main"
 # Reset while Current Rent is being typed in: its default comes back selected, so typing
 # replaces it.
 xdotool type --delay 50 '1234'
-e2e_click "$main" $((3 + 13)) $((toolbar + 3 + 13))
+e2e_click_toolbar "$main" 3
 sleep 0.5
 xdotool type --delay 50 '1000'
 xdotool key Tab
@@ -146,7 +145,7 @@ wmctrl -i -c "$box"
 sleep 1
 [ "$(e2e_count_titled Information)" = 0 ] || fail "another message came when the bracket got the focus back"
 
-e2e_click "$main" $((81 + 13)) $((toolbar + 3 + 13))
+e2e_click_toolbar "$main" 81
 about=$(e2e_wait_window '^ About Tenvara, 1\.5\.00$') || fail "the About dialog did not open"
 sleep 1
 [ "$(e2e_count_titled Information)" = 0 ] || fail "opening About over the empty bracket showed a message"
