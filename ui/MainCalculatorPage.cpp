@@ -25,9 +25,12 @@ constexpr int RightBoxLeft = 538;
 constexpr int BoxWidth = 103;
 constexpr int BoxHeight = 23;
 
-// A caption right-aligned so that it ends at rightEdge.
-QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top, const QString& hint = {}) {
-    auto* label = new QLabel(text, page);
+// A caption right-aligned so that it ends at rightEdge. A buddy box takes its name for screen
+// readers from the caption, which then reads "&" as an access key: a written one is doubled.
+QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top, const QString& hint = {},
+                 QWidget* buddy = nullptr) {
+    auto* label = new QLabel(buddy ? QString(text).replace('&', "&&") : text, page);
+    label->setBuddy(buddy);
     label->adjustSize();
     label->move(rightEdge - label->width(), top);
     if (!hint.isEmpty()) label->setToolTip(hint);
@@ -67,13 +70,6 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     QList<QWidget*> tabOrder;
     for (const tenvara::page::Field& field : tenvara::page::kFields) {
         const bool left = field.column == Column::Left;
-        // The caption is the box's buddy, which gives the box its name for screen readers; a buddy
-        // caption takes "&" as an access key, so a written one is doubled.
-        const int captionRight = left ? LeftLabelRight : RightLabelRight;
-        QLabel* caption = addLabel(page, QString(field.caption).replace('&', "&&"), captionRight, field.captionTop,
-                                   field.hint ? QString(field.hint) : QString());
-        if (field.captionMember) this->*field.captionMember = caption;
-
         QWidget* box = nullptr;
         if (field.kind == Kind::Money) {
             box = this->*field.money = new TNumEdit(page);
@@ -82,9 +78,10 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
         }
         box->setObjectName(field.name);
         placeBox(box, left ? LeftBoxLeft : RightBoxLeft, field.top, field.role != Role::Input);
-        caption->setBuddy(box);
-        caption->adjustSize();
-        caption->move(captionRight - caption->width(), field.captionTop);
+
+        QLabel* caption = addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
+                                   field.hint ? QString(field.hint) : QString(), box);
+        if (field.captionMember) this->*field.captionMember = caption;
         if (field.role != Role::Input) {
             const QString hint = field.hint ? QString(field.hint) + ' ' : QString();
             box->setAccessibleDescription(hint + "A result, worked out again whenever an input is left.");
