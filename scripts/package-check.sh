@@ -12,7 +12,8 @@ sudo_cmd=()
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tenvara_*.deb)
 dpkg-deb --field "$deb" Depends
-dpkg-deb --contents "$deb" | grep -q './usr/share/applications/.*\.desktop$'
+# Read the whole listing: grep -q would stop early and kill dpkg-deb with a broken pipe.
+dpkg-deb --contents "$deb" | grep './usr/share/applications/.*\.desktop$' >/dev/null
 
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$PWD/$deb" >/dev/null
 trap 'DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq tenvara >/dev/null' EXIT

@@ -48,7 +48,7 @@ start_installed() {
 }
 # Message boxes and error boxes are the only other top-level windows the program may show.
 no_box() {
-  ! wmctrl -l | awk '{ $1=$2=$3=""; print substr($0, 4) }' | grep -qxE 'Information|Tenvara'
+  ! wmctrl -l | awk '{ $1=$2=$3=""; print substr($0, 4) }' | grep -xE 'Information|Tenvara' >/dev/null
 }
 
 start_installed
