@@ -1,8 +1,8 @@
 // Program entry: the desktop calculator takes no command-line arguments.
+#include "config/TenvaraConfig.h"
 #include "platform/Application.h"
 #include "platform/GuiApplication.h"
 #include "ui/Main.h"
-#include "config/TenvaraConfig.h"
 
 int main(int argc, char** argv) {
     tenvara::GuiApplication app(argc, argv);

@@ -66,7 +66,8 @@ std::string BreakEvenSentence(const BreakEven& b) {
         case BreakEvenKind::BuyingFromYear:
             return "Buying becomes cheaper if you stay " + year + " years or more.";
         case BreakEvenKind::BuyingOnlyShorter:
-            return "Buying is cheaper only for some shorter stays, not over the whole " + term + ".";
+            return "Buying is cheaper only for some shorter stays, not over the whole " + term +
+                   ".";
         case BreakEvenKind::RentingThroughout:
             return "Renting stays cheaper throughout the " + term + ".";
         case BreakEvenKind::BuyingNeverCheaper:

@@ -31,12 +31,12 @@ struct YearRow {
 std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs);
 
 enum class BreakEvenKind {
-    NoYears,               // the table is empty
-    BuyingFromFirstYear,   // buying is cheaper for every holding period
-    BuyingFromYear,        // buying is cheaper from Year on, and not in the year before
-    BuyingOnlyShorter,     // buying is cheaper for some periods, but not for the longest
-    RentingThroughout,     // renting is cheaper for every holding period
-    BuyingNeverCheaper,    // buying is never cheaper, and some periods are toss-ups
+    NoYears,              // the table is empty
+    BuyingFromFirstYear,  // buying is cheaper for every holding period
+    BuyingFromYear,       // buying is cheaper from Year on, and not in the year before
+    BuyingOnlyShorter,    // buying is cheaper for some periods, but not for the longest
+    RentingThroughout,    // renting is cheaper for every holding period
+    BuyingNeverCheaper,   // buying is never cheaper, and some periods are toss-ups
 };
 
 struct BreakEven {

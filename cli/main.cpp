@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "calc/ByYear.h"
+#include "calc/Exceptions.h"
 #include "report/ByYearReport.h"
 #include "report/CsvBatch.h"
-#include "calc/Exceptions.h"
 #include "report/Fields.h"
 #include "report/Report.h"
 

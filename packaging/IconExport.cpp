@@ -1,15 +1,14 @@
 // Writes the program's house icon for the desktop's icon theme: one SVG and PNGs at the theme's
 // sizes, painted by the same vector drawing as the window icon.
 // Usage: tenvara-icon-export <output folder> <base name> <size>...
-#include "ui/Pictures.h"
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
-
 #include <cstdio>
+
+#include "ui/Pictures.h"
 
 namespace {
 

@@ -16,7 +16,9 @@ namespace {
 // maps it, which is when the tie is handed on.
 class OwnerTie : public QObject {
 public:
-    OwnerTie(QWidget* dialog, QWidget* owner) : QObject(dialog), owner_(owner) { dialog->installEventFilter(this); }
+    OwnerTie(QWidget* dialog, QWidget* owner) : QObject(dialog), owner_(owner) {
+        dialog->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && owner_) {
@@ -44,10 +46,10 @@ Application& Application::instance() {
 }
 
 Application::Application(QObject* parent) : QObject(parent) {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            emit activated();
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) emit activated();
+            });
 }
 
 void Application::setHintPause(int ms) {
@@ -61,8 +63,7 @@ void Application::setHintHidePause(int ms) {
 }
 
 void Application::installHintStyle() {
-    if (hintStyleInstalled_)
-        return;
+    if (hintStyleInstalled_) return;
     hintStyleInstalled_ = true;
     // The proxy wraps a fresh copy of the current style; QApplication takes ownership of it.
     auto* style = new HintStyle(QStyleFactory::create(QApplication::style()->name()));
@@ -85,8 +86,7 @@ void Application::handleException(QObject* sender, const std::exception& e) {
 }
 
 void Application::setHint(const QString& hint) {
-    if (hint == hint_)
-        return;
+    if (hint == hint_) return;
     hint_ = hint;
     emit hintChanged(longHint(hint));
 }
@@ -103,21 +103,16 @@ void Application::terminate() {
 }
 
 void Application::bringForward(QWidget* window) {
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
     window->raise();
     window->activateWindow();
 }
 
-void Application::bringActiveWindowForward() {
-    bringForward(dialogOwner());
-}
+void Application::bringActiveWindowForward() { bringForward(dialogOwner()); }
 
 QWidget* Application::dialogOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     // A window that has just closed can still count as active until the window system says
     // otherwise; a dialog must not become its child and go with it.
     QWidget* active = QApplication::activeWindow();
@@ -125,8 +120,7 @@ QWidget* Application::dialogOwner() {
 }
 
 void Application::keepWithOwner(QWidget* dialog, QWidget* owner) {
-    if (dialog && owner && owner != dialog)
-        new OwnerTie(dialog, owner);
+    if (dialog && owner && owner != dialog) new OwnerTie(dialog, owner);
 }
 
 }  // namespace tenvara

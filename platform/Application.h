@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -75,7 +74,8 @@ public:
     // Wires a handler to a signal so that it runs through the dispatcher. The handler may take
     // the signal's arguments or none. The handler sees `sender` as its event's sender.
     template <class Sender, class Signal, class Fn>
-    static QMetaObject::Connection connectHandler(Sender* sender, Signal signal, QObject* context, Fn fn) {
+    static QMetaObject::Connection connectHandler(Sender* sender, Signal signal, QObject* context,
+                                                  Fn fn) {
         return QObject::connect(sender, signal, context,
                                 [sender, fn = std::move(fn)](auto&&... args) mutable -> void {
                                     dispatch(sender, [&] {

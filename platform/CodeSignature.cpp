@@ -1,15 +1,6 @@
 #include "platform/CodeSignature.h"
 
-#include "config/TenvaraConfig.h"
-
-#include <QFile>
-
 #include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
@@ -17,9 +8,15 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+
+#include "config/TenvaraConfig.h"
 
 namespace tenvara {
 
@@ -35,7 +32,9 @@ struct StoreFree {
     void operator()(X509_STORE* store) const { X509_STORE_free(store); }
 };
 struct CertStackFree {
-    void operator()(STACK_OF(X509) * certs) const { sk_X509_free(certs); }  // the certs belong to the CMS
+    void operator()(STACK_OF(X509) * certs) const {
+        sk_X509_free(certs);
+    }  // the certs belong to the CMS
 };
 using BioPtr = std::unique_ptr<BIO, BioFree>;
 using CmsPtr = std::unique_ptr<CMS_ContentInfo, CmsFree>;
@@ -57,7 +56,8 @@ QString OpenSslReason() {
     char text[256];
     ERR_error_string_n(code, text, sizeof text);
     QString reason = QString::fromLatin1(text);
-    if (data && (flags & ERR_TXT_STRING) && *data) reason += QStringLiteral(" (%1)").arg(QString::fromUtf8(data));
+    if (data && (flags & ERR_TXT_STRING) && *data)
+        reason += QStringLiteral(" (%1)").arg(QString::fromUtf8(data));
     return reason;
 }
 
@@ -88,7 +88,8 @@ std::optional<QString> CommonName(X509* cert) {
     const int at = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
     if (at < 0 || X509_NAME_get_index_by_NID(name, NID_commonName, at) >= 0) return std::nullopt;
     unsigned char* utf8 = nullptr;
-    const int length = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at)));
+    const int length =
+        ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at)));
     if (length < 0) return std::nullopt;
     const QByteArray bytes(reinterpret_cast<const char*>(utf8), length);
     OPENSSL_free(utf8);
@@ -103,7 +104,8 @@ CodeSignatureCheck Failed(QString reason, QString signer = {}) {
 }  // namespace
 
 CodeSignature::CodeSignature()
-    : CodeSignature(QByteArray(config::TrustedRootPem), QString::fromUtf8(config::MakerCodeSigner)) {}
+    : CodeSignature(QByteArray(config::TrustedRootPem),
+                    QString::fromUtf8(config::MakerCodeSigner)) {}
 
 CodeSignature::CodeSignature(QByteArray trustedRootPem, QString makerCodeSigner)
     : trustedRootPem_(std::move(trustedRootPem)), makerCodeSigner_(std::move(makerCodeSigner)) {}
@@ -118,7 +120,8 @@ CodeSignatureCheck CodeSignature::check(const QString& file) const {
     const QByteArray signature = signatureFile.read(MaxSignatureSize + 1);
     signatureFile.close();
     if (signature.size() > MaxSignatureSize)
-        return Failed(QStringLiteral("The signature file is larger than %1 bytes").arg(MaxSignatureSize));
+        return Failed(
+            QStringLiteral("The signature file is larger than %1 bytes").arg(MaxSignatureSize));
     BioPtr signatureIn(BIO_new_mem_buf(signature.constData(), static_cast<int>(signature.size())));
     if (!signatureIn) return Failed(QStringLiteral("Out of memory"));
     CmsPtr cms(d2i_CMS_bio(signatureIn.get(), nullptr));
@@ -135,7 +138,8 @@ CodeSignatureCheck CodeSignature::check(const QString& file) const {
         const std::optional<QString> name = CommonName(sk_X509_value(signers.get(), i));
         if (!name) return Failed(QStringLiteral("A signer certificate has no single common name"));
         if (i == 0) signer = *name;
-        if (*name != makerCodeSigner_) return Failed(QStringLiteral("Signed by \"%1\", not by the maker").arg(*name), *name);
+        if (*name != makerCodeSigner_)
+            return Failed(QStringLiteral("Signed by \"%1\", not by the maker").arg(*name), *name);
     }
 
     BioPtr content = OpenForReading(file);
@@ -144,15 +148,16 @@ CodeSignatureCheck CodeSignature::check(const QString& file) const {
     if (!store) return Failed(QStringLiteral("Out of memory"), signer);
     // The file is read through the BIO in small pieces and digested on the way.
     if (CMS_verify(cms.get(), nullptr, store.get(), content.get(), nullptr, CMS_BINARY) != 1)
-        return Failed(QStringLiteral("The signature does not verify: %1").arg(OpenSslReason()), signer);
+        return Failed(QStringLiteral("The signature does not verify: %1").arg(OpenSslReason()),
+                      signer);
     return {true, signer, {}};
 }
 
 bool CodeSignature::SaveSignature(const QString& file, const QByteArray& signature, QString* why) {
     const QString path = SignatureFileName(file);
     // O_NOFOLLOW: a link put at the name is refused rather than followed to its target.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (why)
             *why = errno == ELOOP ? QStringLiteral("%1 is a symbolic link").arg(path)

@@ -36,7 +36,8 @@ public:
 
     // Writes `signature` as SignatureFileName(file), replacing a file of that name but never
     // writing through a symbolic link. False with the reason in `why` when it could not.
-    static bool SaveSignature(const QString& file, const QByteArray& signature, QString* why = nullptr);
+    static bool SaveSignature(const QString& file, const QByteArray& signature,
+                              QString* why = nullptr);
 
 private:
     QByteArray trustedRootPem_;

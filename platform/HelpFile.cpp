@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-
 #include <algorithm>
 
 namespace tenvara {
@@ -13,7 +12,8 @@ namespace {
 // The text an HTML fragment shows: tags dropped, character references decoded.
 QString plainText(QString html) {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
+    static const QRegularExpression reference(
+        QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
     html.remove(tags);
     QString text;
     qsizetype from = 0;
@@ -25,10 +25,12 @@ QString plainText(QString html) {
             bool ok = false;
             const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
             const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-            if (ok && code > 0 && code <= 0x10FFFF) decoded = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+            if (ok && code > 0 && code <= 0x10FFFF)
+                decoded = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
         } else {
             static const QHash<QString, QString> named = {
-                {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", QString(QChar(0xA0))}};
+                {"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                {"quot", "\""}, {"apos", "'"}, {"nbsp", QString(QChar(0xA0))}};
             decoded = named.value(name);
         }
         if (decoded.isEmpty()) continue;  // unknown: left as written
@@ -48,8 +50,7 @@ bool HelpFile::load(const QString& path) {
     topics_.clear();
     documentTitle_.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     parse(QString::fromUtf8(file.readAll()));
     loaded_ = true;
     return true;
@@ -57,24 +58,24 @@ bool HelpFile::load(const QString& path) {
 
 void HelpFile::parse(const QString& html) {
     topics_.clear();
-    static const QRegularExpression titleTag(QStringLiteral("<title>(.*?)</title>"),
-                                             QRegularExpression::CaseInsensitiveOption |
-                                                 QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression heading(
-        QStringLiteral("<h2>\\s*<a\\s+name=\"(\\d+)\"(?:\\s+title=\"([^\"]*)\")?\\s*>\\s*</a>(.*?)</h2>"),
+    static const QRegularExpression titleTag(
+        QStringLiteral("<title>(.*?)</title>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression bodyEnd(QStringLiteral("</body>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression heading(
+        QStringLiteral(
+            "<h2>\\s*<a\\s+name=\"(\\d+)\"(?:\\s+title=\"([^\"]*)\")?\\s*>\\s*</a>(.*?)</h2>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression bodyEnd(QStringLiteral("</body>"),
+                                            QRegularExpression::CaseInsensitiveOption);
 
     if (const auto m = titleTag.match(html); m.hasMatch())
         documentTitle_ = plainText(m.captured(1));
 
     qsizetype end = html.indexOf(bodyEnd);
-    if (end < 0)
-        end = html.size();
+    if (end < 0) end = html.size();
 
     QList<QRegularExpressionMatch> headings;
-    for (auto it = heading.globalMatch(html); it.hasNext();)
-        headings << it.next();
+    for (auto it = heading.globalMatch(html); it.hasNext();) headings << it.next();
     for (qsizetype i = 0; i < headings.size(); ++i) {
         const auto& m = headings[i];
         const qsizetype from = m.capturedStart();
@@ -84,8 +85,7 @@ void HelpFile::parse(const QString& html) {
         topic.title = plainText(m.captured(3));
         // Decoded before splitting: the ";" that ends "&amp;" does not part two keywords.
         for (const QString& word : plainText(m.captured(2)).split(u';', Qt::SkipEmptyParts))
-            if (!word.trimmed().isEmpty())
-                topic.keywords << word.trimmed();
+            if (!word.trimmed().isEmpty()) topic.keywords << word.trimmed();
         topic.html = html.mid(from, to - from);
         topics_ << topic;
     }
@@ -93,8 +93,7 @@ void HelpFile::parse(const QString& html) {
 
 const HelpTopic* HelpFile::topic(int context) const {
     for (const HelpTopic& t : topics_)
-        if (t.context == context)
-            return &t;
+        if (t.context == context) return &t;
     return nullptr;
 }
 
@@ -102,8 +101,7 @@ QList<QPair<QString, int>> HelpFile::index() const {
     QList<QPair<QString, int>> entries;
     for (const HelpTopic& t : topics_) {
         entries << qMakePair(t.title, t.context);
-        for (const QString& word : t.keywords)
-            entries << qMakePair(word, t.context);
+        for (const QString& word : t.keywords) entries << qMakePair(word, t.context);
     }
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;

@@ -32,10 +32,12 @@ const char* const UsingHelpPage =
     "<h2>How to Use Help</h2>"
     "<p>The help window has two tabs on its left side.</p>"
     "<p><b>Contents</b> lists every topic of the help file. Click a topic to read it.</p>"
-    "<p><b>Index</b> lists the keywords of the help file. Type the first letters of a word into the "
+    "<p><b>Index</b> lists the keywords of the help file. Type the first letters of a word into "
+    "the "
     "field above the list to jump to the matching keywords, then double-click a keyword or press "
     "Enter to show its topic.</p>"
-    "<p>Underlined words in a topic lead to other topics. <b>Back</b> returns to the topic you read "
+    "<p>Underlined words in a topic lead to other topics. <b>Back</b> returns to the topic you "
+    "read "
     "before.</p>"
     "<p>Close the help window at any time; the program goes on as before.</p>";
 }  // namespace
@@ -49,27 +51,21 @@ HelpViewer* HelpViewer::instance() {
     return shared();
 }
 
-HelpViewer* HelpViewer::existing() {
-    return shared();
-}
+HelpViewer* HelpViewer::existing() { return shared(); }
 
-void HelpViewer::quit() {
-    delete shared().data();
-}
+void HelpViewer::quit() { delete shared().data(); }
 
-void HelpViewer::setOwner(QWidget* window) {
-    owner() = window;
-}
+void HelpViewer::setOwner(QWidget* window) { owner() = window; }
 
 // A dialog-type window: the window system ties only such windows to their owner. It keeps the
 // buttons of a plain window.
-HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
+HelpViewer::HelpViewer(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
     // The help window never keeps the program alive once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     // The tie is made only when the owner's native window exists as the viewer's is made; at the
     // first start the help opens before the owner shows.
-    if (parent)
-        parent->window()->winId();
+    if (parent) parent->window()->winId();
     resize(720, 520);
 
     tabs_ = new QTabWidget;
@@ -125,14 +121,17 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Windo
     app.connectHandler(index_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         showTopic(file_.path(), item->data(Qt::UserRole).toInt());
     });
-    app.connectHandler(search_, &QLineEdit::textChanged, this, [this](const QString& text) { filterIndex(text); });
+    app.connectHandler(search_, &QLineEdit::textChanged, this,
+                       [this](const QString& text) { filterIndex(text); });
     app.connectHandler(search_, &QLineEdit::returnPressed, this, [this] {
         if (QListWidgetItem* item = index_->currentItem())
             showTopic(file_.path(), item->data(Qt::UserRole).toInt());
     });
-    app.connectHandler(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { openLink(url); });
+    app.connectHandler(browser_, &QTextBrowser::anchorClicked, this,
+                       [this](const QUrl& url) { openLink(url); });
     app.connectHandler(back, &QPushButton::clicked, this, [this] { goBack(); });
-    app.connectHandler(usingHelp, &QPushButton::clicked, this, [this] { showHelpOnHelp(file_.path()); });
+    app.connectHandler(usingHelp, &QPushButton::clicked, this,
+                       [this] { showHelpOnHelp(file_.path()); });
     app.connectHandler(close, &QPushButton::clicked, this, [this] { hide(); });
 }
 
@@ -145,8 +144,7 @@ bool HelpViewer::load(const QString& helpFile) {
     fillLists();
     show();
     Application::bringForward(this);
-    if (!ok)
-        showMissingFile();
+    if (!ok) showMissingFile();
     return ok;
 }
 
@@ -173,15 +171,13 @@ void HelpViewer::showMissingFile() {
 }
 
 void HelpViewer::showPage(int context, const QString& html, bool remember) {
-    if (remember && current_ != 0 && current_ != context)
-        history_ << current_;
+    if (remember && current_ != 0 && current_ != context) history_ << current_;
     current_ = context;
     browser_->setHtml(html);
 }
 
 bool HelpViewer::showTopic(const QString& helpFile, int context) {
-    if (!load(helpFile))
-        return false;
+    if (!load(helpFile)) return false;
     const HelpTopic* topic = file_.topic(context);
     if (!topic) {
         showContents(helpFile);
@@ -197,20 +193,20 @@ bool HelpViewer::showTopic(const QString& helpFile, int context) {
 }
 
 bool HelpViewer::showContents(const QString& helpFile) {
-    if (!load(helpFile))
-        return false;
+    if (!load(helpFile)) return false;
     tabs_->setCurrentWidget(contents_);
     QString html = QStringLiteral("<h2>%1</h2><ul>").arg(tr("Contents"));
     for (const HelpTopic& topic : file_.topics())
-        html += QStringLiteral("<li><a href=\"#%1\">%2</a></li>").arg(topic.context).arg(topic.title.toHtmlEscaped());
+        html += QStringLiteral("<li><a href=\"#%1\">%2</a></li>")
+                    .arg(topic.context)
+                    .arg(topic.title.toHtmlEscaped());
     html += QStringLiteral("</ul>");
     showPage(0, html);
     return true;
 }
 
 bool HelpViewer::showSearch(const QString& helpFile, const QString& keyword) {
-    if (!load(helpFile))
-        return false;
+    if (!load(helpFile)) return false;
     tabs_->setCurrentWidget(tabs_->widget(1));
     search_->setText(keyword);
     filterIndex(keyword);
@@ -221,8 +217,7 @@ bool HelpViewer::showSearch(const QString& helpFile, const QString& keyword) {
 
 bool HelpViewer::showHelpOnHelp(const QString& helpFile) {
     const bool ok = load(helpFile);
-    if (ok && file_.topic(UsingHelpTopic))
-        return showTopic(helpFile, UsingHelpTopic);
+    if (ok && file_.topic(UsingHelpTopic)) return showTopic(helpFile, UsingHelpTopic);
     showPage(0, QString::fromUtf8(UsingHelpPage));
     return ok;
 }
@@ -242,23 +237,18 @@ void HelpViewer::openLink(const QUrl& url) {
     if (url.isRelative() && url.hasFragment()) {
         bool isNumber = false;
         const int context = url.fragment().toInt(&isNumber);
-        if (isNumber)
-            showTopic(file_.path(), context);
+        if (isNumber) showTopic(file_.path(), context);
         return;
     }
     ShellOpen::openAddress(url.toString());
 }
 
 void HelpViewer::goBack() {
-    if (history_.isEmpty())
-        return;
+    if (history_.isEmpty()) return;
     const int context = history_.takeLast();
-    if (const HelpTopic* topic = file_.topic(context))
-        showPage(context, topic->html, false);
+    if (const HelpTopic* topic = file_.topic(context)) showPage(context, topic->html, false);
 }
 
-QString HelpViewer::pageText() const {
-    return browser_->toPlainText();
-}
+QString HelpViewer::pageText() const { return browser_->toPlainText(); }
 
 }  // namespace tenvara

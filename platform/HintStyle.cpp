@@ -14,18 +14,17 @@ HintStyle::HintStyle(QStyle* base) : QProxyStyle(base) {}
 
 int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* returnData) const {
-    if (hint == SH_ToolTip_WakeUpDelay)
-        return Application::instance().hintPause();
+    if (hint == SH_ToolTip_WakeUpDelay) return Application::instance().hintPause();
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 QString HintStyle::wrapped(const QString& text, const QFont& font) {
-    if (Qt::mightBeRichText(text))
-        return text;
+    if (Qt::mightBeRichText(text)) return text;
     const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text) <= Application::HintMaxWidth)
-        return text;
-    return QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>%2</td></tr></table>")
+    if (metrics.horizontalAdvance(text) <= Application::HintMaxWidth) return text;
+    return QStringLiteral(
+               "<table width=\"%1\" cellspacing=\"0\" "
+               "cellpadding=\"0\"><tr><td>%2</td></tr></table>")
         .arg(Application::HintMaxWidth)
         .arg(text.toHtmlEscaped());
 }
@@ -34,12 +33,11 @@ bool HintStyle::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
         return QProxyStyle::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->toolTip().isEmpty())
-        return false;
+    if (widget->toolTip().isEmpty()) return false;
     // Qt's own tooltip handling picks a display time from the text's length; ours is fixed.
     const auto* help = static_cast<QHelpEvent*>(event);
-    QToolTip::showText(help->globalPos(), wrapped(widget->toolTip(), QToolTip::font()), widget, QRect(),
-                       Application::instance().hintHidePause());
+    QToolTip::showText(help->globalPos(), wrapped(widget->toolTip(), QToolTip::font()), widget,
+                       QRect(), Application::instance().hintHidePause());
     return true;
 }
 

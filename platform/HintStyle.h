@@ -14,7 +14,8 @@ class HintStyle : public QProxyStyle {
 public:
     explicit HintStyle(QStyle* base = nullptr);
 
-    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
 
     // The text as the hint window shows it: plain text wider than the limit becomes rich

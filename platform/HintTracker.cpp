@@ -19,8 +19,7 @@ HintTracker::HintTracker(QObject* parent) : QObject(parent) {}
 
 void HintTracker::install() {
     static QPointer<HintTracker> tracker;
-    if (tracker)
-        return;
+    if (tracker) return;
     tracker = new HintTracker(&Application::instance());
     qApp->installEventFilter(tracker);
 }
@@ -37,42 +36,38 @@ QString HintTracker::ownHint(const QWidget* widget) {
 QString HintTracker::hintAt(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
         const QString hint = ownHint(widget);
-        if (!hint.isEmpty())
-            return hint;
+        if (!hint.isEmpty()) return hint;
     }
     return {};
 }
 
 bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
-    if (!watched->isWidgetType())
-        return false;
+    if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::Enter:
-        pointAt(widget);
-        break;
-    case QEvent::Leave:
-        // Back to the parent, which the pointer is still over; leaving a window leaves all.
-        pointAt(widget->isWindow() ? nullptr : widget->parentWidget());
-        break;
-    case QEvent::MouseMove:
-        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+        case QEvent::Enter:
             pointAt(widget);
-        break;
-    case QEvent::StatusTip:
-        // A menu entry is highlighted (or left): its status tip is the hint.
-        Application::instance().setHint(static_cast<QStatusTipEvent*>(event)->tip());
-        break;
-    default:
-        break;
+            break;
+        case QEvent::Leave:
+            // Back to the parent, which the pointer is still over; leaving a window leaves all.
+            pointAt(widget->isWindow() ? nullptr : widget->parentWidget());
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) pointAt(widget);
+            break;
+        case QEvent::StatusTip:
+            // A menu entry is highlighted (or left): its status tip is the hint.
+            Application::instance().setHint(static_cast<QStatusTipEvent*>(event)->tip());
+            break;
+        default:
+            break;
     }
     return false;
 }
 
 void HintTracker::pointAt(QWidget* widget) {
     under_ = widget;
-    if (pending_)
-        return;
+    if (pending_) return;
     pending_ = true;
     QTimer::singleShot(0, this, [this] { takeHint(); });
 }

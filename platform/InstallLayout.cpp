@@ -9,8 +9,8 @@ QString locateHelpFile(const QString& programFolder) {
     const QDir folder(programFolder);
     const QString beside = QDir::cleanPath(folder.filePath(QString::fromLatin1(helpFileName)));
     if (QFileInfo::exists(beside)) return beside;
-    const QString installed =
-        QDir::cleanPath(folder.filePath(QStringLiteral("../share/tenvara/") + QString::fromLatin1(helpFileName)));
+    const QString installed = QDir::cleanPath(
+        folder.filePath(QStringLiteral("../share/tenvara/") + QString::fromLatin1(helpFileName)));
     return QFileInfo::exists(installed) ? installed : beside;
 }
 

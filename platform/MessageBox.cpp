@@ -12,27 +12,26 @@ MessageBox::Answerer& answerer() {
 }  // namespace
 
 QMessageBox::StandardButton MessageBox::show(const MessageBoxRequest& request) {
-    if (answerer())
-        return answerer()(request);
-    QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons, request.parent);
+    if (answerer()) return answerer()(request);
+    QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons,
+                    request.parent);
     // Texts may carry what a web page or a file said: never render it as markup.
     box.setTextFormat(Qt::PlainText);
-    // Kept with the window it answers for, so it cannot be minimised alone; still placed on its own.
-    if (!request.parent)
-        Application::keepWithOwner(&box, Application::dialogOwner());
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
+    // Kept with the window it answers for, so it cannot be minimised alone; still placed on its
+    // own.
+    if (!request.parent) Application::keepWithOwner(&box, Application::dialogOwner());
+    if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QString MessageBox::withFullStop(const QString& message) {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
+    if (!message.isEmpty() && message.back() > u'.') return message + u'.';
     return message;
 }
 
 void MessageBox::showError(const QString& message) {
-    show({Application::instance().title(), withFullStop(message), QMessageBox::Critical, QMessageBox::Ok});
+    show({Application::instance().title(), withFullStop(message), QMessageBox::Critical,
+          QMessageBox::Ok});
 }
 
 void MessageBox::showMessage(const QString& text) {
@@ -52,17 +51,13 @@ QMessageBox::StandardButton MessageBox::question(const QString& caption, const Q
     return show({caption, text, QMessageBox::Question, buttons});
 }
 
-void MessageBox::setAnswerer(Answerer a) {
-    answerer() = std::move(a);
-}
+void MessageBox::setAnswerer(Answerer a) { answerer() = std::move(a); }
 
 MessageBox::ScopedAnswerer::ScopedAnswerer(Answerer a) : previous_(answerer()) {
     answerer() = std::move(a);
 }
 
-MessageBox::ScopedAnswerer::~ScopedAnswerer() {
-    answerer() = std::move(previous_);
-}
+MessageBox::ScopedAnswerer::~ScopedAnswerer() { answerer() = std::move(previous_); }
 
 QString MessageBox::displayText(const QString& text) {
     QString out;
@@ -75,7 +70,8 @@ QString MessageBox::displayText(const QString& text) {
         }
         out += u'\n';
         // A CR LF or LF CR pair is one break.
-        if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c)
+        if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') &&
+            text[i + 1] != c)
             ++i;
     }
     return out;

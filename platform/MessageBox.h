@@ -4,7 +4,6 @@
 
 #include <QMessageBox>
 #include <QString>
-
 #include <functional>
 
 namespace tenvara {
@@ -37,9 +36,9 @@ public:
     // Boxes with a caption of their own.
     static void information(const QString& caption, const QString& text);
     static void warning(const QString& caption, const QString& text);
-    static QMessageBox::StandardButton question(const QString& caption, const QString& text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes |
-                                                                                       QMessageBox::No);
+    static QMessageBox::StandardButton question(
+        const QString& caption, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
 
     // Installs a test's answerer; an empty one brings the real boxes back.
     static void setAnswerer(Answerer answerer);

@@ -1,11 +1,11 @@
 #include "platform/SaveFileDialog.h"
 
-#include "platform/Application.h"
-#include "platform/MessageBox.h"
-
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
 
 namespace tenvara {
 
@@ -27,10 +27,11 @@ public:
         if (pathMustExist && !files.isEmpty()) {
             const QString folder = QFileInfo(files.constFirst()).absolutePath();
             if (!QDir(folder).exists()) {
-                MessageBoxRequest box{windowTitle(),
-                                      QStringLiteral("%1\rThe folder does not exist.\rCheck the path and try again.")
-                                          .arg(QDir::toNativeSeparators(folder)),
-                                      QMessageBox::Warning, QMessageBox::Ok};
+                MessageBoxRequest box{
+                    windowTitle(),
+                    QStringLiteral("%1\rThe folder does not exist.\rCheck the path and try again.")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QMessageBox::Warning, QMessageBox::Ok};
                 box.parent = this;
                 MessageBox::show(box);
                 return;
@@ -58,13 +59,11 @@ QStringList SaveFileDialog::nameFilters(const QString& filter) {
 }
 
 SaveFileResult SaveFileDialog::exec(const SaveFileRequest& request) {
-    if (answerer())
-        return answerer()(request);
+    if (answerer()) return answerer()(request);
 
     PathCheckingFileDialog dialog(request.parent, request.caption);
     // Kept with the window it is asked for from, so it cannot be minimised alone.
-    if (!request.parent)
-        Application::keepWithOwner(&dialog, Application::dialogOwner());
+    if (!request.parent) Application::keepWithOwner(&dialog, Application::dialogOwner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The check needs the dialog's own accept, which a desktop's native dialog does not call
     // before it closes.
@@ -75,30 +74,24 @@ SaveFileResult SaveFileDialog::exec(const SaveFileRequest& request) {
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     dialog.setDefaultSuffix(request.defaultExtension);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
 
     SaveFileResult result;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
     result.accepted = true;
     result.path = dialog.selectedFiles().constFirst();
     result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return result;
 }
 
-void SaveFileDialog::setAnswerer(Answerer a) {
-    answerer() = std::move(a);
-}
+void SaveFileDialog::setAnswerer(Answerer a) { answerer() = std::move(a); }
 
 SaveFileDialog::ScopedAnswerer::ScopedAnswerer(Answerer a) : previous_(answerer()) {
     answerer() = std::move(a);
 }
 
-SaveFileDialog::ScopedAnswerer::~ScopedAnswerer() {
-    answerer() = std::move(previous_);
-}
+SaveFileDialog::ScopedAnswerer::~ScopedAnswerer() { answerer() = std::move(previous_); }
 
 }  // namespace tenvara

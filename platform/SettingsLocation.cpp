@@ -1,10 +1,10 @@
 #include "platform/SettingsLocation.h"
 
-#include "settings/SavedValues.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "settings/SavedValues.h"
 
 namespace tenvara {
 
@@ -43,7 +43,8 @@ QString SettingsLocation::userFolder() {
 }
 
 QString SettingsLocation::folderFor(const QString& programFolder) {
-    const QFileInfo besideProgram(QDir(programFolder).filePath(QString::fromLatin1(settingsFileName)));
+    const QFileInfo besideProgram(
+        QDir(programFolder).filePath(QString::fromLatin1(settingsFileName)));
     Facts facts;
     facts.fileExists = besideProgram.isFile();
     facts.fileWritable = facts.fileExists && besideProgram.isWritable();
@@ -54,7 +55,8 @@ QString SettingsLocation::folderFor(const QString& programFolder) {
     const QString folder = userFolder();
     makeFolder(folder);
     const QString target = settingsFilePath(folder);
-    if (facts.fileExists && !QFileInfo::exists(target) && QFile::copy(besideProgram.filePath(), target)) {
+    if (facts.fileExists && !QFileInfo::exists(target) &&
+        QFile::copy(besideProgram.filePath(), target)) {
         // The copy is the user's own now: the administrator's read-only permission stays behind.
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }

@@ -29,50 +29,37 @@ bool hasScheme(const QString& address) {
 }  // namespace
 
 QUrl ShellOpen::addressToUrl(const QString& address) {
-    if (address.isEmpty())
-        return {};
+    if (address.isEmpty()) return {};
     return QUrl(hasScheme(address) ? address : QStringLiteral("http://") + address);
 }
 
 bool ShellOpen::openAddress(const QString& address) {
     const QUrl url = addressToUrl(address);
-    if (!url.isValid() || url.isEmpty())
-        return false;
-    if (opener())
-        return opener()(url);
+    if (!url.isValid() || url.isEmpty()) return false;
+    if (opener()) return opener()(url);
     return QDesktopServices::openUrl(url);
 }
 
-void ShellOpen::setOpener(Opener o) {
-    opener() = std::move(o);
-}
+void ShellOpen::setOpener(Opener o) { opener() = std::move(o); }
 
-ShellOpen::ScopedOpener::ScopedOpener(Opener o) : previous_(opener()) {
-    opener() = std::move(o);
-}
+ShellOpen::ScopedOpener::ScopedOpener(Opener o) : previous_(opener()) { opener() = std::move(o); }
 
-ShellOpen::ScopedOpener::~ScopedOpener() {
-    opener() = std::move(previous_);
-}
+ShellOpen::ScopedOpener::~ScopedOpener() { opener() = std::move(previous_); }
 
 bool ShellOpen::startProgram(const QString& file, const QString& parameters) {
     const QFileInfo info(file);
-    if (!info.isFile())
-        return false;
+    if (!info.isFile()) return false;
     // An absolute path, so that a bare name is never looked up on the PATH.
     const QString program = info.absoluteFilePath();
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     return QProcess::startDetached(program, QProcess::splitCommand(parameters));
 }
 
-void ShellOpen::beep() {
-    QApplication::beep();
-}
+void ShellOpen::beep() { QApplication::beep(); }
 
 QString ShellOpen::tempPath() {
     QString path = QDir::tempPath();
-    if (!path.endsWith(u'/'))
-        path += u'/';
+    if (!path.endsWith(u'/')) path += u'/';
     return path;
 }
 

@@ -34,9 +34,9 @@ bool isPrivateFolder(const QString& path, bool followLink) {
 // "tenvara-<user id>" in the base folder, made for the user alone if it is not there. A folder
 // of that name that someone else made, or opened to others, is not used.
 QString privateFolderIn(const QString& base) {
-    if (!QDir::isAbsolutePath(base))
-        return {};
-    const QString path = QDir::cleanPath(base) + QStringLiteral("/tenvara-") + QString::number(::geteuid());
+    if (!QDir::isAbsolutePath(base)) return {};
+    const QString path =
+        QDir::cleanPath(base) + QStringLiteral("/tenvara-") + QString::number(::geteuid());
     ::mkdir(QFile::encodeName(path).constData(), 0700);
     return isPrivateFolder(path, false) ? path : QString();
 }
@@ -45,8 +45,7 @@ QString privateFolderIn(const QString& base) {
 // The display this copy shows on, without a screen number (":0.0" is ":0").
 QString displayName() {
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (!wayland.isEmpty())
-        return wayland;
+    if (!wayland.isEmpty()) return wayland;
     QString display = qEnvironmentVariable("DISPLAY");
     display.replace(QRegularExpression(QStringLiteral("(:\\d+)\\.\\d+$")), QStringLiteral("\\1"));
     return display;
@@ -60,8 +59,7 @@ QString SingleInstance::runtimeFolder() {
         return QDir::cleanPath(runtime);
     for (const QString& base : {QDir::tempPath(), QStringLiteral("/tmp")}) {
         const QString folder = privateFolderIn(base);
-        if (!folder.isEmpty())
-            return folder;
+        if (!folder.isEmpty()) return folder;
     }
     return {};
 #else
@@ -71,8 +69,7 @@ QString SingleInstance::runtimeFolder() {
 
 QString SingleInstance::serverName(const QString& title) {
     const QString folder = runtimeFolder();
-    if (folder.isEmpty())
-        return {};
+    if (folder.isEmpty()) return {};
     QString name = title + u'-' + displayName();
     // The name becomes a file name: keep it to safe characters.
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
@@ -86,8 +83,7 @@ SingleInstance::SingleInstance(const QString& title, QObject* parent)
             secondCopy_ = true;
             return;
         }
-        if (listen())
-            return;
+        if (listen()) return;
         // Someone else listens under the name (two copies starting together), or a crashed copy
         // left its socket file behind.
         if (askRunningCopy()) {
@@ -95,8 +91,7 @@ SingleInstance::SingleInstance(const QString& title, QObject* parent)
             return;
         }
         QLocalServer::removeServer(name_);
-        if (listen())
-            return;
+        if (listen()) return;
     }
     // Better a second window than no program at all.
     qWarning("%s: no single-instance lock could be made; running without it",
@@ -108,8 +103,7 @@ SingleInstance::~SingleInstance() = default;
 bool SingleInstance::askRunningCopy() {
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(WaitMs))
-        return false;
+    if (!socket.waitForConnected(WaitMs)) return false;
     // A copy that answers the name is running: this one asks it forward and ends. The request
     // stays readable for the running copy after this socket has closed.
     socket.write(Request);
@@ -134,11 +128,9 @@ void SingleInstance::onConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
-                return;
+            if (!socket->canReadLine()) return;
             const QByteArray line = socket->readLine();
-            if (line != Request)
-                return;
+            if (line != Request) return;
             Application::dispatch(this, [this] {
                 Application::bringForward(window_);
                 emit bringForwardRequested();

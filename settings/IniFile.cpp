@@ -1,10 +1,10 @@
 #include "settings/IniFile.h"
 
-#include "settings/IniText.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "settings/IniText.h"
 
 namespace tenvara {
 
@@ -16,7 +16,8 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return IniText(file.readAll()).value(section, key);
 }
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const {
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& fallback) const {
     return value(section, key).value_or(fallback);
 }
 

@@ -5,11 +5,10 @@
 // temporary file but the file itself is writable, the file is written in place.
 #pragma once
 
-#include "calc/Exceptions.h"
-
 #include <QString>
-
 #include <optional>
+
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 

@@ -98,7 +98,8 @@ std::optional<QString> IniText::value(const QString& section, const QString& key
 
 QByteArray IniText::lineEnd() const {
     const qsizetype newline = bytes_.indexOf('\n');
-    return newline > 0 && bytes_[newline - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    return newline > 0 && bytes_[newline - 1] == '\r' ? QByteArrayLiteral("\r\n")
+                                                      : QByteArrayLiteral("\n");
 }
 
 // What a line that ends at `end` still needs before another line can follow it.
@@ -108,7 +109,8 @@ QByteArray IniText::endOfLastLine(qsizetype end, const QByteArray& eol) const {
     return eol;
 }
 
-QByteArray IniText::withValue(const QString& section, const QString& key, const QString& value) const {
+QByteArray IniText::withValue(const QString& section, const QString& key,
+                              const QString& value) const {
     const Match match = find(section, key);
     const QByteArray eol = lineEnd();
 

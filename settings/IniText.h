@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -40,8 +39,9 @@ private:
         qsizetype valueEnd = 0;    // before trailing blanks
     };
     struct Match {
-        qsizetype entry = -1;        // line of the key
-        qsizetype lastOfSection = -1;  // last header or entry line of the first section of that name
+        qsizetype entry = -1;  // line of the key
+        qsizetype lastOfSection =
+            -1;  // last header or entry line of the first section of that name
     };
 
     void parseLine(Line& line) const;

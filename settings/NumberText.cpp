@@ -1,12 +1,12 @@
 #include "settings/NumberText.h"
 
-#include "calc/Exceptions.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 
@@ -26,7 +26,8 @@ int hexDigitValue(QChar c) {
 // The length of the separator that starts at position i, or 0 when none does.
 qsizetype separatorAt(const QString& text, qsizetype i, const QStringList& separators) {
     for (const QString& separator : separators) {
-        if (!separator.isEmpty() && QStringView(text).sliced(i).startsWith(separator)) return separator.size();
+        if (!separator.isEmpty() && QStringView(text).sliced(i).startsWith(separator))
+            return separator.size();
     }
     return 0;
 }
@@ -48,7 +49,8 @@ QString formatDecimal(double value, const QLocale& locale) {
     const bool negative = scientific.front() == '-';
     const std::size_t firstDigit = negative ? 1 : 0;
     const std::size_t e = scientific.find('e');
-    std::string digits = scientific.substr(firstDigit, 1) + scientific.substr(firstDigit + 2, e - firstDigit - 2);
+    std::string digits =
+        scientific.substr(firstDigit, 1) + scientific.substr(firstDigit + 2, e - firstDigit - 2);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int exponent = std::atoi(scientific.c_str() + e + 1);
 
@@ -67,7 +69,8 @@ QString formatDecimal(double value, const QLocale& locale) {
                     QString::fromLatin1(digits.substr(integerDigits));
         }
     } else {
-        text += QLatin1Char('0') + separator + QString(-exponent - 1, u'0') + QString::fromLatin1(digits);
+        text += QLatin1Char('0') + separator + QString(-exponent - 1, u'0') +
+                QString::fromLatin1(digits);
     }
     return text;
 }
@@ -125,7 +128,8 @@ std::optional<double> parseDecimal(const QString& text, const QLocale& locale) {
 }
 
 std::optional<double> parseStoredDecimal(const QString& text, const QLocale& locale) {
-    return parseWithSeparators(text, {locale.decimalPoint(), QStringLiteral("."), QStringLiteral(",")});
+    return parseWithSeparators(text,
+                               {locale.decimalPoint(), QStringLiteral("."), QStringLiteral(",")});
 }
 
 QString invalidDecimalMessage(const QString& text) {
@@ -169,6 +173,8 @@ qint32 wholeNumberFromText(const QString& text, qint32 fallback) {
 
 QString formatFlag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-bool flagFromText(const QString& text, bool fallback) { return wholeNumberFromText(text, fallback ? 1 : 0) != 0; }
+bool flagFromText(const QString& text, bool fallback) {
+    return wholeNumberFromText(text, fallback ? 1 : 0) != 0;
+}
 
 }  // namespace tenvara

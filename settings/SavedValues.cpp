@@ -1,11 +1,11 @@
 #include "settings/SavedValues.h"
 
-#include "settings/IniFile.h"
-#include "settings/NumberText.h"
-
 #include <QDir>
 #include <QLocale>
 #include <QStringList>
+
+#include "settings/IniFile.h"
+#include "settings/NumberText.h"
 
 namespace tenvara {
 
@@ -23,12 +23,13 @@ const std::array<SavedKey, 9> savedKeys = {{
     {"CurrentRent", &Saved::CurrentRent, nullptr, &In::CurrentRent, nullptr},
     {"AnnualRentIncrease", &Saved::AnnualRentIncrease, nullptr, &In::AnnualRentIncrease, nullptr},
     {"PurchasePrice", &Saved::PurchasePrice, nullptr, &In::PurchasePrice, nullptr},
-    {"DownPaymentPercentage", &Saved::DownPaymentPercentage, nullptr, &In::DownPaymentPercentage, nullptr},
+    {"DownPaymentPercentage", &Saved::DownPaymentPercentage, nullptr, &In::DownPaymentPercentage,
+     nullptr},
     {"TermInYears", nullptr, &Saved::TermInYears, nullptr, &In::TermInYears},
     {"InterestRate", &Saved::InterestRate, nullptr, &In::InterestRate, nullptr},
     {"YearsUntilSell", nullptr, &Saved::YearsUntilSell, nullptr, &In::YearsUntilSell},
-    {"HomeAppreciationPercentage", &Saved::HomeAppreciationPercentage, nullptr, &In::HomeAppreciationPercentage,
-     nullptr},
+    {"HomeAppreciationPercentage", &Saved::HomeAppreciationPercentage, nullptr,
+     &In::HomeAppreciationPercentage, nullptr},
     {"PropertyTaxRate", &Saved::PropertyTaxRate, nullptr, &In::PropertyTaxRate, nullptr},
 }};
 
@@ -41,16 +42,20 @@ const SavedKey& savedKeyOf(double ComparisonInputs::*input) {
 ComparisonInputs InputsOf(const SavedValues& values) {
     ComparisonInputs inputs = DefaultInputs();
     for (const SavedKey& key : savedKeys) {
-        if (key.decimal) inputs.*key.input = values.*key.decimal;
-        else inputs.*key.count = values.*key.whole;
+        if (key.decimal)
+            inputs.*key.input = values.*key.decimal;
+        else
+            inputs.*key.count = values.*key.whole;
     }
     return inputs;
 }
 
 void RecordInputs(const ComparisonInputs& inputs, SavedValues& values) {
     for (const SavedKey& key : savedKeys) {
-        if (key.decimal) values.*key.decimal = inputs.*key.input;
-        else values.*key.whole = inputs.*key.count;
+        if (key.decimal)
+            values.*key.decimal = inputs.*key.input;
+        else
+            values.*key.whole = inputs.*key.count;
     }
 }
 
@@ -66,7 +71,8 @@ SavedValues DefaultSavedValues() {
 QString problemsMessage(const std::vector<KeyProblem>& problems) {
     if (problems.size() == 1) return problems.front().message;
     QStringList lines;
-    for (const KeyProblem& problem : problems) lines << problem.key + QStringLiteral(": ") + problem.message + u'.';
+    for (const KeyProblem& problem : problems)
+        lines << problem.key + QStringLiteral(": ") + problem.message + u'.';
     return lines.join(u'\n');
 }
 
@@ -88,8 +94,8 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
     for (const SavedKey& saved : savedKeys) {
         const QString key = QString::fromLatin1(saved.key);
         if (saved.whole) {
-            values.*saved.whole =
-                wholeNumberFromText(ini.readString(lastValues, key, QString()), defaults.*saved.whole);
+            values.*saved.whole = wholeNumberFromText(ini.readString(lastValues, key, QString()),
+                                                      defaults.*saved.whole);
             continue;
         }
         values.*saved.decimal = defaults.*saved.decimal;
@@ -100,12 +106,15 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
         else
             problems.push_back({key, invalidDecimalMessage(*text)});
     }
-    values.IncomeTaxRate = ini.readString(lastValues, QStringLiteral("IncomeTaxRate"), defaults.IncomeTaxRate);
-    values.Run = flagFromText(ini.readString(generalValues, QStringLiteral("Run"), QString()), false);
+    values.IncomeTaxRate =
+        ini.readString(lastValues, QStringLiteral("IncomeTaxRate"), defaults.IncomeTaxRate);
+    values.Run =
+        flagFromText(ini.readString(generalValues, QStringLiteral("Run"), QString()), false);
     if (!problems.empty()) throw ESavedValuesError(std::move(problems));
 }
 
-void SaveValuesAtExit(const QString& programFolder, const SavedValues& values, const QString& taxBracketText) {
+void SaveValuesAtExit(const QString& programFolder, const SavedValues& values,
+                      const QString& taxBracketText) {
     IniFile ini(settingsFilePath(programFolder));
     const QLocale locale;
 

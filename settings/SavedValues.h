@@ -2,13 +2,12 @@
 // "FreeTNV.ini" in the program's folder that carries them from one run to the next.
 #pragma once
 
-#include "calc/Comparison.h"
-#include "calc/Exceptions.h"
-
 #include <QString>
-
 #include <array>
 #include <vector>
+
+#include "calc/Comparison.h"
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 
@@ -34,8 +33,8 @@ inline constexpr char settingsFileName[] = "FreeTNV.ini";
 // The calculator page's default of that input is the key's default.
 struct SavedKey {
     const char* key;
-    double SavedValues::*decimal = nullptr;   // a decimal key
-    qint32 SavedValues::*whole = nullptr;     // a whole-number key
+    double SavedValues::*decimal = nullptr;  // a decimal key
+    qint32 SavedValues::*whole = nullptr;    // a whole-number key
     double ComparisonInputs::*input = nullptr;
     int32_t ComparisonInputs::*count = nullptr;
 };
@@ -83,6 +82,7 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values);
 
 // Writes the record, with taxBracketText as IncomeTaxRate, key by key. A key that cannot be
 // written throws IniWriteError "Unable to write to <file>"; the keys before it stay written.
-void SaveValuesAtExit(const QString& programFolder, const SavedValues& values, const QString& taxBracketText);
+void SaveValuesAtExit(const QString& programFolder, const SavedValues& values,
+                      const QString& taxBracketText);
 
 }  // namespace tenvara

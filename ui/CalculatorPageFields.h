@@ -34,13 +34,13 @@ struct Field {
     int captionTop;  // of its caption
     Kind kind;
     Role role;
-    const char* hint;  // shown for the caption; nullptr for none
-    TNumEdit* TfrmMain::*money;            // the member, for a money box
-    TFnpNumericEdit* TfrmMain::*numeric;   // the member, for a rate or year box
-    double ComparisonInputs::*input;       // an input amount or rate
-    int32_t ComparisonInputs::*count;      // an input year count
-    double ComparisonResults::*result;     // a result
-    QLabel* TfrmMain::*captionMember;      // where the caption is kept, when the window changes it
+    const char* hint;                     // shown for the caption; nullptr for none
+    TNumEdit* TfrmMain::*money;           // the member, for a money box
+    TFnpNumericEdit* TfrmMain::*numeric;  // the member, for a rate or year box
+    double ComparisonInputs::*input;      // an input amount or rate
+    int32_t ComparisonInputs::*count;     // an input year count
+    double ComparisonResults::*result;    // a result
+    QLabel* TfrmMain::*captionMember;     // where the caption is kept, when the window changes it
 };
 
 // Inputs in the Tab key's order, then the results in the order they are written back.

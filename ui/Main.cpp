@@ -13,20 +13,20 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "platform/Application.h"
-#include "platform/CenterForm.h"
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
+#include "config/TenvaraConfig.h"
+#include "platform/Application.h"
+#include "platform/CenterForm.h"
 #include "platform/HelpViewer.h"
 #include "platform/HintTracker.h"
 #include "platform/InstallLayout.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsLocation.h"
+#include "platform/SingleInstance.h"
 #include "ui/OverTheYearsPage.h"
 #include "ui/Pictures.h"
 #include "update/ProgramWebFileInfo.h"
-#include "platform/SettingsLocation.h"
-#include "platform/SingleInstance.h"
-#include "config/TenvaraConfig.h"
 #include "update/WebFileInfo.h"
 #include "widgets/FocusRules.h"
 #include "widgets/TFnpNumericEdit.h"
@@ -47,9 +47,9 @@ using tenvara::Application;
 TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     // CustomizeWindowHint: without it the window manager gets the default buttons, maximize
     // included.
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint) {
     frmMain = this;
     setObjectName("frmMain");
     setWindowTitle(tenvara::config::ProductName);
@@ -123,7 +123,8 @@ void TfrmMain::buildFrame() {
     nbkMain->setGeometry(0, 32, ClientWidth, 333);
     // On the tab bar alone: a style sheet on the notebook would stop the window's font from
     // reaching the pages.
-    nbkMain->tabBar()->setStyleSheet("QTabBar::tab:selected { color: blue; font-family: Arial; font-size: 13px; }");
+    nbkMain->tabBar()->setStyleSheet(
+        "QTabBar::tab:selected { color: blue; font-family: Arial; font-size: 13px; }");
     pageRentOrBuy = new QWidget;
     nbkMain->addTab(pageRentOrBuy, "Rent or Buy?");
     buildCalculatorPage(pageRentOrBuy);
@@ -140,10 +141,12 @@ void TfrmMain::wireCalculatorPage() {
     for (TNumEdit* box : findChildren<TNumEdit*>())
         Application::connectHandler(box, &TNumEdit::exited, this, [this, box] { CalcTNV(box); });
     for (TFnpNumericEdit* box : findChildren<TFnpNumericEdit*>())
-        Application::connectHandler(box, &TFnpNumericEdit::exited, this, [this, box] { CalcTNV(box); });
+        Application::connectHandler(box, &TFnpNumericEdit::exited, this,
+                                    [this, box] { CalcTNV(box); });
 
     // The tax bracket recomputes on every change of its text, typed or picked, and when left.
-    Application::connectHandler(cbTaxRate, &QComboBox::editTextChanged, this, [this] { CalcTNV(cbTaxRate); });
+    Application::connectHandler(cbTaxRate, &QComboBox::editTextChanged, this,
+                                [this] { CalcTNV(cbTaxRate); });
     cbTaxRate->installEventFilter(this);
 }
 
@@ -151,7 +154,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cbTaxRate) {
         // Leaving the bracket recalculates by the numeric boxes' rule: losing the window's
         // activation (to an error box, a dialog, another program) is not leaving it.
-        if (event->type() == QEvent::FocusOut && tenvara::leavesBox(static_cast<QFocusEvent*>(event)->reason()))
+        if (event->type() == QEvent::FocusOut &&
+            tenvara::leavesBox(static_cast<QFocusEvent*>(event)->reason()))
             Application::dispatch(cbTaxRate, [this] { CalcTNV(cbTaxRate); });
         // The wheel passing over the box must not pick another bracket.
         if (event->type() == QEvent::Wheel) return true;
@@ -184,9 +188,12 @@ void TfrmMain::FormCreate(QObject* sender) {
     if (!problems.empty()) tenvara::MessageBox::showError(tenvara::problemsMessage(problems));
 
     Application& app = Application::instance();
-    app.setOnException({[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
-    Application::connectHandler(&app, &Application::activated, this, [this] { ApplicationActivate(this); });
-    Application::connectHandler(&app, &Application::hintChanged, this, [this, &app] { AppOnHint(&app); });
+    app.setOnException(
+        {[this](QObject* s, const std::exception& e) { AppOnException(s, e); }, this});
+    Application::connectHandler(&app, &Application::activated, this,
+                                [this] { ApplicationActivate(this); });
+    Application::connectHandler(&app, &Application::hintChanged, this,
+                                [this, &app] { AppOnHint(&app); });
     tenvara::HintTracker::install();
     app.setHelpFile(tenvara::locateHelpFile(ProgramFolder));
     app.setHintPause(400);
@@ -225,13 +232,15 @@ void TfrmMain::FormActivate(QObject* /*sender*/) {
 void TfrmMain::AppOnException(QObject* /*sender*/, const std::exception& error) {
     QString message;
     if (dynamic_cast<const tenvara::EMathError*>(&error)) {
-        message = "The results of this calculation cannot\n\r"
-                  "be determined using the values you have entered.\n\r\n\r"
-                  "Please try again with smaller numbers.";
+        message =
+            "The results of this calculation cannot\n\r"
+            "be determined using the values you have entered.\n\r\n\r"
+            "Please try again with smaller numbers.";
     } else {
-        message = QString("An unidentified error has occurred.\r\n\r\n"
-                          "If you wish contact Brackenfold Software    \r\n\r\n"
-                          "at:  ") +
+        message = QString(
+                      "An unidentified error has occurred.\r\n\r\n"
+                      "If you wish contact Brackenfold Software    \r\n\r\n"
+                      "at:  ") +
                   tenvara::config::SupportMailAddress;
     }
     tenvara::MessageBox::show({"Information", message, QMessageBox::Information, QMessageBox::Ok,

@@ -97,7 +97,6 @@ public:
     // Shows the window centred on the screen, as at start-up.
     void showCentred();
 
-
     tenvara::SavedValues SavedValues;
     QString ProgramFolder;
     QString SettingsFolder;  // where FreeTNV.ini is loaded from and saved to

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "ui/CalculatorPageFields.h"
 #include "calc/Comparison.h"
-#include "ui/Main.h"
 #include "settings/NumberText.h"
+#include "ui/CalculatorPageFields.h"
+#include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
@@ -51,7 +51,8 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
 
     // Each result in the table's order; a box that cannot show its value stops the run there.
     for (const tenvara::page::Field& field : tenvara::page::kFields)
-        if (field.role == tenvara::page::Role::Outcome) (this->*field.money)->setValue(out.*field.result);
+        if (field.role == tenvara::page::Role::Outcome)
+            (this->*field.money)->setValue(out.*field.result);
     setCaption(lblResults, tenvara::VerdictCaption(out.Verdict));
 
     // Only a run that got this far refreshes what the settings file will receive.

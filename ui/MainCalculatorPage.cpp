@@ -4,17 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "ui/CalculatorPageFields.h"
-#include "ui/Main.h"
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
 #include "settings/NumberText.h"
+#include "ui/CalculatorPageFields.h"
+#include "ui/Main.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
-
-#include <QSignalBlocker>
 
 namespace {
 
@@ -27,8 +26,8 @@ constexpr int BoxHeight = 23;
 
 // A caption right-aligned so that it ends at rightEdge. A buddy box takes its name for screen
 // readers from the caption, which then reads "&" as an access key: a written one is doubled.
-QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top, const QString& hint = {},
-                 QWidget* buddy = nullptr) {
+QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top,
+                 const QString& hint = {}, QWidget* buddy = nullptr) {
     auto* label = new QLabel(buddy ? QString(text).replace('&', "&&") : text, page);
     label->setBuddy(buddy);
     label->adjustSize();
@@ -74,17 +73,20 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
         if (field.kind == Kind::Money) {
             box = this->*field.money = new TNumEdit(page);
         } else {
-            box = this->*field.numeric = new TFnpNumericEdit(field.kind == Kind::Rate ? 3 : 0, page);
+            box = this->*field.numeric =
+                      new TFnpNumericEdit(field.kind == Kind::Rate ? 3 : 0, page);
         }
         box->setObjectName(field.name);
         placeBox(box, left ? LeftBoxLeft : RightBoxLeft, field.top, field.role != Role::Input);
 
-        QLabel* caption = addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
-                                   field.hint ? QString(field.hint) : QString(), box);
+        QLabel* caption =
+            addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
+                     field.hint ? QString(field.hint) : QString(), box);
         if (field.captionMember) this->*field.captionMember = caption;
         if (field.role != Role::Input) {
             const QString hint = field.hint ? QString(field.hint) + ' ' : QString();
-            box->setAccessibleDescription(hint + "A result, worked out again whenever an input is left.");
+            box->setAccessibleDescription(hint +
+                                          "A result, worked out again whenever an input is left.");
         }
         if (field.role == Role::Input) tabOrder << box;
     }
@@ -105,7 +107,8 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     cbTaxRate->lineEdit()->setAccessibleName("Federal Tax Rate");
     // The Tab key visits the inputs top to bottom, then the tax bracket.
     tabOrder << cbTaxRate;
-    for (qsizetype i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 std::vector<tenvara::KeyProblem> TfrmMain::ShowSavedValues() {
@@ -117,7 +120,8 @@ std::vector<tenvara::KeyProblem> TfrmMain::ShowSavedValues() {
     for (const tenvara::page::Field& field : tenvara::page::kFields) {
         if (field.role != tenvara::page::Role::Input) continue;
         if (field.kind != Kind::Money) {
-            (this->*field.numeric)->setValue(field.input ? inputs.*field.input : inputs.*field.count);
+            (this->*field.numeric)
+                ->setValue(field.input ? inputs.*field.input : inputs.*field.count);
             continue;
         }
         try {

@@ -4,10 +4,10 @@
 #include <QPointer>
 
 #include "ui/Main.h"
-#include "update/WUpdate.h"
-#include "update/WebFileInfo.h"
 #include "ui/uFrmAbout.h"
 #include "ui/uFrmDisclaim.h"
+#include "update/WUpdate.h"
+#include "update/WebFileInfo.h"
 
 QPoint TfrmMain::ModalDialogPosition(const QRect& bounds, const QSize& dialog) {
     // Integer division truncates toward zero, also for a dialog larger than the window.
@@ -21,8 +21,7 @@ namespace {
 // yet, so it gets the frame of the main window, which is framed alike.
 QSize outerSize(const QWidget* dialog, const QWidget* mainWindow) {
     const QRect outer = dialog->frameGeometry();
-    if (outer.size() != dialog->size())
-        return outer.size();
+    if (outer.size() != dialog->size()) return outer.size();
     const QRect mainOuter = mainWindow->frameGeometry();
     const QRect mainInner = mainWindow->geometry();
     return dialog->size() + (mainOuter.size() - mainInner.size());
@@ -41,8 +40,7 @@ void TfrmMain::ShowModalDialog(const std::function<QDialog*()>& create, DialogDi
     // A dialog that has freed itself (or was freed by its opener) is gone from the pointer, so
     // each one is destroyed exactly once and a late release request comes to nothing.
     auto dispose = [&] {
-        if (!dialog)
-            return;
+        if (!dialog) return;
         if (disposal == DialogDisposal::DestroyNow)
             delete dialog.data();
         else
@@ -63,15 +61,20 @@ void TfrmMain::ShowModalDialog(const std::function<QDialog*()>& create, DialogDi
 // and minimises and restores the two together, so a modal dialog cannot be minimised on its own
 // and leave the main window blocked with nothing to answer.
 void TfrmMain::MnuHelpAboutClick(QObject* /*sender*/) {
-    ShowModalDialog([this]() -> QDialog* { return frmAbout = new TfrmAbout(this); }, DialogDisposal::Release);
+    ShowModalDialog([this]() -> QDialog* { return frmAbout = new TfrmAbout(this); },
+                    DialogDisposal::Release);
 }
 
 void TfrmMain::btnDisclaimerClick(QObject* /*sender*/) {
     // The opener frees the Disclaimer at once.
-    ShowModalDialog([this]() -> QDialog* { return frmDisclaim = new TfrmDisclaim(this); }, DialogDisposal::DestroyNow);
+    ShowModalDialog([this]() -> QDialog* { return frmDisclaim = new TfrmDisclaim(this); },
+                    DialogDisposal::DestroyNow);
 }
 
 void TfrmMain::ShowUpdate(QObject* /*sender*/) {
-    ShowModalDialog([this]() -> QDialog* { return frmUpdate = new TfrmUpdate(*WebFileInfo, ReferralTag, this, this); },
-                    DialogDisposal::Release);
+    ShowModalDialog(
+        [this]() -> QDialog* {
+            return frmUpdate = new TfrmUpdate(*WebFileInfo, ReferralTag, this, this);
+        },
+        DialogDisposal::Release);
 }

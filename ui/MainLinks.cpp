@@ -3,16 +3,15 @@
 #include <QFrame>
 #include <QMenu>
 #include <QTabWidget>
-
 #include <utility>
 #include <vector>
 
-#include "platform/Application.h"
 #include "calc/Exceptions.h"
+#include "config/TenvaraConfig.h"
+#include "platform/Application.h"
 #include "platform/HelpViewer.h"
 #include "ui/Main.h"
 #include "ui/Pictures.h"
-#include "config/TenvaraConfig.h"
 #include "widgets/HtmlLabel.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureBox.h"
@@ -64,11 +63,13 @@ void TfrmMain::GoOnline(QObject* sender) {
 }
 
 void TfrmMain::imgScreenShotClick(QObject* /*sender*/) {
-    UrlOnline->setAddress(QString("http://") + config::MakerSiteHost + "/qmk.htm" + ReferralTag + "AboutQMK");
+    UrlOnline->setAddress(QString("http://") + config::MakerSiteHost + "/qmk.htm" + ReferralTag +
+                          "AboutQMK");
     UrlOnline->click();
 }
 
-void TfrmMain::imgScreenShotMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/, int /*x*/, int /*y*/) {
+void TfrmMain::imgScreenShotMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/,
+                                      int /*x*/, int /*y*/) {
     imgScreenShot->setCursor(Qt::PointingHandCursor);
 }
 
@@ -89,7 +90,8 @@ void TfrmMain::buildPromotionPage() {
 
     QFont textFont("Arial");
     textFont.setPixelSize(13);  // HTML font size 2
-    auto label = [this, &textFont](const QString& name, const QRect& geometry, const QString& html) {
+    auto label = [this, &textFont](const QString& name, const QRect& geometry,
+                                   const QString& html) {
         auto* l = new HtmlLabel(Panel1);
         l->setObjectName(name);
         l->setGeometry(geometry);
@@ -99,19 +101,22 @@ void TfrmMain::buildPromotionPage() {
     };
     const QString name = productLink("Quillmark");
     HTMLabel3 = label("HTMLabel3", QRect(10, 12, 207, 20), "<b>" + name + "</b>");
-    HTMLabel2 = label(
-        "HTMLabel2", QRect(10, 40, 368, 177),
-        "<p>" + name +
-            " bundles more than a dozen financial calculators, so you can try your own numbers before "
-            "you make a real-estate purchase. All of them for just $29.95.</p>"
-            "<p>It gives you the tools for the money side of buying or selling a home: a comprehensive real "
-            "estate and mortgage calculator, again for only $29.95.</p>"
-            "<p><i>" + name + " makes real-estate math easy!</i></p>");
-    HTMLabel1 = label("HTMLabel1", QRect(10, 219, 629, 76),
-                      "<p>Besides its calculators, " + name +
-                          " adds an interest rate conversion table, sample text for closing credit accounts, a "
-                          "documentation list, a home inspection form, a mover's to-do list, a fraction and "
-                          "decimal chart, and tips for buyers and sellers.</p>");
+    HTMLabel2 = label("HTMLabel2", QRect(10, 40, 368, 177),
+                      "<p>" + name +
+                          " bundles more than a dozen financial calculators, so you can try your "
+                          "own numbers before "
+                          "you make a real-estate purchase. All of them for just $29.95.</p>"
+                          "<p>It gives you the tools for the money side of buying or selling a "
+                          "home: a comprehensive real "
+                          "estate and mortgage calculator, again for only $29.95.</p>"
+                          "<p><i>" +
+                          name + " makes real-estate math easy!</i></p>");
+    HTMLabel1 = label(
+        "HTMLabel1", QRect(10, 219, 629, 76),
+        "<p>Besides its calculators, " + name +
+            " adds an interest rate conversion table, sample text for closing credit accounts, a "
+            "documentation list, a home inspection form, a mover's to-do list, a fraction and "
+            "decimal chart, and tips for buyers and sellers.</p>");
 
     imgScreenShot = new PictureBox(Panel1);
     imgScreenShot->setObjectName("imgScreenShot");
@@ -119,7 +124,8 @@ void TfrmMain::buildPromotionPage() {
     imgScreenShot->setGeometry(QRect(QPoint(383, 12), tenvara::pictures::ScreenshotSize));
     imgScreenShot->setToolTip("Click to go online and learn more about Quillmark");
     using tenvara::Application;
-    Application::connectHandler(imgScreenShot, &PictureBox::clicked, this, [this] { imgScreenShotClick(imgScreenShot); });
+    Application::connectHandler(imgScreenShot, &PictureBox::clicked, this,
+                                [this] { imgScreenShotClick(imgScreenShot); });
     Application::connectHandler(imgScreenShot, &PictureBox::mouseMoved, this,
                                 [this](Qt::KeyboardModifiers shift, int x, int y) {
                                     imgScreenShotMouseMove(imgScreenShot, shift, x, y);

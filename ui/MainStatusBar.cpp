@@ -1,9 +1,9 @@
 // The status bar: the web panel that links to the maker's site, and the hint panel.
 #include <QCursor>
 
+#include "config/TenvaraConfig.h"
 #include "platform/Application.h"
 #include "ui/Main.h"
-#include "config/TenvaraConfig.h"
 
 namespace {
 constexpr int WebPanel = 0;
@@ -44,20 +44,22 @@ void TfrmMain::buildStatusBar() {
                                        Qt::KeyboardModifiers shift, QPoint position) {
                                     statusBarPanelClick(panel, button, shift, position);
                                 });
-    Application::connectHandler(statusBar, &PanelStatusBar::resized, this, [this] { statusBarResize(statusBar); });
+    Application::connectHandler(statusBar, &PanelStatusBar::resized, this,
+                                [this] { statusBarResize(statusBar); });
 }
 
-void TfrmMain::statusBarMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/, int x, int /*y*/) {
+void TfrmMain::statusBarMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/, int x,
+                                  int /*y*/) {
     const int w = statusBar->panel(WebPanel).width;
     statusBar->setCursor(x < w - HandMargin ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    statusBar->setPanelText(HintPanel, x <= w ? QString("Click to visit ") + tenvara::config::MakerSiteName
-                                              : QString(tenvara::config::MakerTagline));
+    statusBar->setPanelText(HintPanel,
+                            x <= w ? QString("Click to visit ") + tenvara::config::MakerSiteName
+                                   : QString(tenvara::config::MakerTagline));
 }
 
 void TfrmMain::statusBarPanelClick(const PanelStatusBar::Panel& panel, Qt::MouseButton /*button*/,
                                    Qt::KeyboardModifiers /*shift*/, QPoint /*position*/) {
-    if (panel.name != "WebPanel")
-        return;
+    if (panel.name != "WebPanel") return;
     // A link that fails from the status bar goes unreported.
     try {
         GoOnline(statusBar);
@@ -66,9 +68,11 @@ void TfrmMain::statusBarPanelClick(const PanelStatusBar::Panel& panel, Qt::Mouse
 }
 
 void TfrmMain::statusBarResize(QObject* /*sender*/) {
-    statusBar->setPanelWidth(HintPanel, statusBar->width() - (statusBar->panel(WebPanel).width + 2));
+    statusBar->setPanelWidth(HintPanel,
+                             statusBar->width() - (statusBar->panel(WebPanel).width + 2));
 }
 
 void TfrmMain::AppOnHint(QObject* /*sender*/) {
-    statusBar->setPanelText(HintPanel, tenvara::Application::longHint(tenvara::Application::instance().hint()));
+    statusBar->setPanelText(
+        HintPanel, tenvara::Application::longHint(tenvara::Application::instance().hint()));
 }

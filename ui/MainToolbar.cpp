@@ -23,11 +23,14 @@ void TfrmMain::buildToolbar() {
         b->setHint(hint);
         // Screen readers name the button by the short part of its hint: "Reset", "About".
         b->setAccessibleName(hint.section('|', 0, 0).remove("...").trimmed());
-        tenvara::Application::connectHandler(b, &PictureButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+        tenvara::Application::connectHandler(b, &PictureButton::clicked, this,
+                                             [this, b, handler] { (this->*handler)(b); });
         return b;
     };
-    btnReset = button("btnReset", 3, "Reset| Reset Default Values ...", Glyph::Reset, &TfrmMain::btnResetClick);
-    btnUpdate = button("btnUpdate", 29, " Check for New Version ...", Glyph::Update, &TfrmMain::ShowUpdate);
+    btnReset = button("btnReset", 3, "Reset| Reset Default Values ...", Glyph::Reset,
+                      &TfrmMain::btnResetClick);
+    btnUpdate =
+        button("btnUpdate", 29, " Check for New Version ...", Glyph::Update, &TfrmMain::ShowUpdate);
     btnHelp = button("btnHelp", 55, " Help ...", Glyph::Help, &TfrmMain::mnuHelpContentsClick);
     btnAbout = button("btnAbout", 81, " About ...", Glyph::About, &TfrmMain::MnuHelpAboutClick);
     btnExit = button("btnExit", 628, "Exit", Glyph::Exit, &TfrmMain::btnExitClick);

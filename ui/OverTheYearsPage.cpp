@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/Application.h"
-#include "report/ByYearReport.h"
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
+#include "report/ByYearReport.h"
 #include "widgets/CostChart.h"
 #include "widgets/MoneyText.h"
 
@@ -21,7 +21,16 @@ namespace {
 
 using tenvara::YearRow;
 
-enum Column { ColYears, ColBuying, ColRenting, ColSaved, ColBalance, ColEquity, ColCheaper, ColumnCount };
+enum Column {
+    ColYears,
+    ColBuying,
+    ColRenting,
+    ColSaved,
+    ColBalance,
+    ColEquity,
+    ColCheaper,
+    ColumnCount
+};
 
 QString Amount(double value) {
     if (tenvara::money::fitsInCents(value)) return tenvara::money::shownText(value, QLocale());
@@ -59,8 +68,8 @@ OverTheYearsPage::OverTheYearsPage(QWidget* parent) : QWidget(parent) {
     grdYears = new QTableWidget(0, ColumnCount, this);
     grdYears->setObjectName("grdYears");
     grdYears->setAccessibleName("Costs of buying and renting by years of ownership");
-    grdYears->setHorizontalHeaderLabels({"Years", "Effective cost\nif buying", "Cost if\nrenting", "Saved",
-                                         "Mortgage\nbalance", "Equity", "Cheaper"});
+    grdYears->setHorizontalHeaderLabels({"Years", "Effective cost\nif buying", "Cost if\nrenting",
+                                         "Saved", "Mortgage\nbalance", "Equity", "Cheaper"});
     grdYears->verticalHeader()->hide();
     grdYears->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdYears->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -122,7 +131,8 @@ void OverTheYearsPage::refresh() {
             tableProblem_.clear();
             showRows();
         } catch (const tenvara::ETermTooLong&) {
-            tableProblem_ = QString("The table covers loan terms of up to %1 years.").arg(tenvara::kMaxByYearTerm);
+            tableProblem_ = QString("The table covers loan terms of up to %1 years.")
+                                .arg(tenvara::kMaxByYearTerm);
         } catch (const std::exception&) {
             tableProblem_ = "These inputs do not compute for every year up to the loan term.";
         }
@@ -151,8 +161,9 @@ void OverTheYearsPage::showRows() {
         const bool chosen = row.YearsUntilSell == chosenYear_;
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
-            item->setTextAlignment((c == ColYears || c == ColCheaper ? Qt::AlignHCenter : Qt::AlignRight) |
-                                   Qt::AlignVCenter);
+            item->setTextAlignment(
+                (c == ColYears || c == ColCheaper ? Qt::AlignHCenter : Qt::AlignRight) |
+                Qt::AlignVCenter);
             // The year the calculator page compares stands out.
             if (chosen) {
                 QFont font = grdYears->font();
@@ -168,15 +179,17 @@ void OverTheYearsPage::showRows() {
     chtCosts->setBreakEvenYear(breakEven.Year);
     chtCosts->setChosenYear(chosenYear_);
     chtCosts->setAccessibleDescription(
-        QString("The effective cost of buying and the cost of renting for stays of 1 to %1 years. %2 "
-                "The table below lists the same figures.")
+        QString(
+            "The effective cost of buying and the cost of renting for stays of 1 to %1 years. %2 "
+            "The table below lists the same figures.")
             .arg(breakEven.LastYear)
             .arg(QString::fromStdString(tenvara::BreakEvenSentence(breakEven))));
     btnExport->setEnabled(!rows_.empty());
 }
 
 void OverTheYearsPage::showSentence() {
-    const QString kept = rows_.empty() ? QString() : QString(" The table shows the last figures that did.");
+    const QString kept =
+        rows_.empty() ? QString() : QString(" The table shows the last figures that did.");
     if (inputsFail_) {
         lblBreakEven->setText("The current inputs do not compute." + kept);
     } else if (!tableProblem_.isEmpty()) {
@@ -184,7 +197,8 @@ void OverTheYearsPage::showSentence() {
     } else if (pending_ && rows_.empty()) {
         lblBreakEven->clear();
     } else {
-        lblBreakEven->setText(QString::fromStdString(tenvara::BreakEvenSentence(tenvara::FindBreakEven(rows_))));
+        lblBreakEven->setText(
+            QString::fromStdString(tenvara::BreakEvenSentence(tenvara::FindBreakEven(rows_))));
     }
 }
 
@@ -202,11 +216,13 @@ void OverTheYearsPage::btnExportClick(QObject* /*sender*/) {
     const std::string csv = tenvara::cli::ByYearCsv(rows_);
     QSaveFile file(answer.path);
     const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
+                       file.write(csv.data(), static_cast<qint64>(csv.size())) ==
+                           static_cast<qint64>(csv.size()) &&
                        file.commit();
     if (!saved) {
-        tenvara::MessageBox::showError(QString("The table could not be saved to %1: %2")
-                                           .arg(QDir::toNativeSeparators(answer.path), file.errorString()));
+        tenvara::MessageBox::showError(
+            QString("The table could not be saved to %1: %2")
+                .arg(QDir::toNativeSeparators(answer.path), file.errorString()));
     }
 }
 

@@ -34,8 +34,7 @@ public:
             const int light = 150 + g * 90 / 255;
             return QColor(light, light, light, c.alpha());
         }
-        if (mode_ == QIcon::Active)
-            return c.lighter(122);
+        if (mode_ == QIcon::Active) return c.lighter(122);
         return c;
     }
 
@@ -59,7 +58,8 @@ public:
         p_.setPen(QPen(tone(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p_.drawPath(path);
     }
-    void text(const QString& s, const QRectF& box, const QColor& colour, qreal size, bool outline = false) {
+    void text(const QString& s, const QRectF& box, const QColor& colour, qreal size,
+              bool outline = false) {
         QFont font(QStringLiteral("Arial"));
         font.setBold(true);
         font.setPixelSize(100);
@@ -71,8 +71,7 @@ public:
         t.translate(box.center().x() - r.center().x() * k, box.center().y() - r.center().y() * k);
         t.scale(k, k);
         const QPainterPath placed = t.map(path);
-        if (outline)
-            line(placed, colour.darker(170), 1.2);
+        if (outline) line(placed, colour.darker(170), 1.2);
         flat(placed, colour);
     }
 
@@ -103,8 +102,7 @@ QPainterPath polyline(std::initializer_list<QPointF> points) {
     QPainterPath path;
     auto it = points.begin();
     path.moveTo(*it);
-    for (++it; it != points.end(); ++it)
-        path.lineTo(*it);
+    for (++it; it != points.end(); ++it) path.lineTo(*it);
     return path;
 }
 
@@ -112,9 +110,12 @@ void globe(Sketch& s, qreal cx, qreal cy, qreal r) {
     s.shape(circle(cx, cy, r), Blue);
     QPainterPath land;
     land.moveTo(cx - r * 0.55, cy - r * 0.55);
-    land.cubicTo(cx - r * 0.1, cy - r * 0.8, cx + r * 0.1, cy - r * 0.2, cx - r * 0.2, cy + r * 0.05);
-    land.cubicTo(cx - r * 0.45, cy + r * 0.3, cx - r * 0.2, cy + r * 0.7, cx - r * 0.55, cy + r * 0.6);
-    land.cubicTo(cx - r * 0.95, cy + r * 0.2, cx - r * 0.85, cy - r * 0.3, cx - r * 0.55, cy - r * 0.55);
+    land.cubicTo(cx - r * 0.1, cy - r * 0.8, cx + r * 0.1, cy - r * 0.2, cx - r * 0.2,
+                 cy + r * 0.05);
+    land.cubicTo(cx - r * 0.45, cy + r * 0.3, cx - r * 0.2, cy + r * 0.7, cx - r * 0.55,
+                 cy + r * 0.6);
+    land.cubicTo(cx - r * 0.95, cy + r * 0.2, cx - r * 0.85, cy - r * 0.3, cx - r * 0.55,
+                 cy - r * 0.55);
     s.flat(land, Green);
     QPainterPath land2;
     land2.addEllipse(QPointF(cx + r * 0.42, cy + r * 0.25), r * 0.28, r * 0.38);
@@ -129,14 +130,16 @@ void globe(Sketch& s, qreal cx, qreal cy, qreal r) {
 
 void house(Sketch& s, qreal x, qreal y, qreal k) {
     auto at = [&](qreal u, qreal v) { return QPointF(x + u * k, y + v * k); };
-    s.shape(poly({at(2.5, 7), at(13.5, 7), at(13.5, 14.5), at(2.5, 14.5)}), QColor(0xf2, 0xd8, 0xa8));
+    s.shape(poly({at(2.5, 7), at(13.5, 7), at(13.5, 14.5), at(2.5, 14.5)}),
+            QColor(0xf2, 0xd8, 0xa8));
     s.shape(rect(x + 6.5 * k, y + 9.5 * k, 3 * k, 5 * k, 0.3), Brown);
     s.shape(poly({at(0.5, 8), at(8, 1), at(15.5, 8)}), Red);
 }
 
 void envelope(Sketch& s, qreal x, qreal y, qreal w, qreal h) {
     s.shape(rect(x, y, w, h, 1), Paper.darker(104));
-    s.line(polyline({{x + 0.5, y + 0.8}, {x + w / 2, y + h * 0.58}, {x + w - 0.5, y + 0.8}}), Grey.darker(130), 1);
+    s.line(polyline({{x + 0.5, y + 0.8}, {x + w / 2, y + h * 0.58}, {x + w - 0.5, y + 0.8}}),
+           Grey.darker(130), 1);
 }
 
 void bulb(Sketch& s, qreal cx, qreal top, qreal k) {
@@ -148,8 +151,13 @@ void bulb(Sketch& s, qreal cx, qreal top, qreal k) {
 }
 
 void arrowDown(Sketch& s, qreal cx, qreal top, qreal k, const QColor& colour) {
-    s.shape(poly({{cx - 2 * k, top}, {cx + 2 * k, top}, {cx + 2 * k, top + 5 * k}, {cx + 4.5 * k, top + 5 * k},
-                  {cx, top + 9.5 * k}, {cx - 4.5 * k, top + 5 * k}, {cx - 2 * k, top + 5 * k}}),
+    s.shape(poly({{cx - 2 * k, top},
+                  {cx + 2 * k, top},
+                  {cx + 2 * k, top + 5 * k},
+                  {cx + 4.5 * k, top + 5 * k},
+                  {cx, top + 9.5 * k},
+                  {cx - 4.5 * k, top + 5 * k},
+                  {cx - 2 * k, top + 5 * k}}),
             colour);
 }
 
@@ -164,11 +172,14 @@ void circularArrow(Sketch& s, qreal cx, qreal cy, qreal r, const QColor& colour)
     const qreal a = 60 * M_PI / 180;
     const QPointF along(std::sin(a), std::cos(a));  // direction of travel, reversed
     const QPointF across(std::cos(a), -std::sin(a));
-    s.shape(poly({tip - along * 3.2, tip + across * 3.6 + along * 1.2, tip - across * 3.6 + along * 1.2}), colour);
+    s.shape(poly({tip - along * 3.2, tip + across * 3.6 + along * 1.2,
+                  tip - across * 3.6 + along * 1.2}),
+            colour);
 }
 
 void magnifier(Sketch& s, qreal cx, qreal cy, qreal r) {
-    s.line(polyline({{cx + r * 0.7, cy + r * 0.7}, {cx + r * 1.75, cy + r * 1.75}}), Brown.darker(150), 3);
+    s.line(polyline({{cx + r * 0.7, cy + r * 0.7}, {cx + r * 1.75, cy + r * 1.75}}),
+           Brown.darker(150), 3);
     s.shape(circle(cx, cy, r), QColor(0xcf, 0xe6, 0xff));
     s.line(circle(cx, cy, r), Grey.darker(150), 1.4);
 }
@@ -199,142 +210,152 @@ void badgeGlobe(Sketch& s) { globe(s, 11.5, 11.5, 4); }
 
 void draw(Sketch& s, Glyph glyph) {
     switch (glyph) {
-    case Glyph::Reset:
-        circularArrow(s, 8, 8, 5.3, Green);
-        break;
-    case Glyph::PrintSetup:
-        printer(s);
-        s.shape(circle(12, 12, 3.3), Gold);
-        s.flat(circle(12, 12, 1.2), Paper);
-        break;
-    case Glyph::Print:
-        printer(s);
-        break;
-    case Glyph::Exit:
-        s.shape(rect(1.5, 1.5, 8.5, 13, 0.5), Brown);
-        s.flat(circle(8, 8.5, 0.8), Gold);
-        s.shape(poly({{7.5, 6.5}, {11, 6.5}, {11, 3.5}, {15.5, 8}, {11, 12.5}, {11, 9.5}, {7.5, 9.5}}), Red);
-        break;
-    case Glyph::Online:
-        globe(s, 8, 8, 6.5);
-        break;
-    case Glyph::Web:
-        s.shape(rect(1.5, 0.5, 10, 13, 0.5), Paper);
-        for (qreal y : {3.5, 5.5, 7.5})
-            s.line(polyline({{3.5, y}, {9.5, y}}), Grey, 0.9);
-        badgeGlobe(s);
-        break;
-    case Glyph::ProductPage:
-        house(s, 0, 0, 0.8);
-        badgeGlobe(s);
-        break;
-    case Glyph::Home:
-        house(s, 0, 0, 1);
-        break;
-    case Glyph::Freeware:
-        s.shape(rect(2, 7, 12, 8, 0.5), Blue);
-        s.shape(rect(1, 4.5, 14, 3.5, 0.5), Blue);
-        s.flat(rect(6.8, 4.5, 2.4, 10.5, 0), Red);
-        s.line(polyline({{8, 4.5}, {4.5, 1.5}, {3.5, 4}, {8, 4.5}, {11.5, 1.5}, {12.5, 4}, {8, 4.5}}), Red, 1.3);
-        break;
-    case Glyph::Suggest:
-        bulb(s, 8, 0.8, 1.2);
-        break;
-    case Glyph::PartnerCalculators:
-        s.shape(rect(2.5, 0.5, 11, 15, 1.5), Grey.darker(115));
-        s.shape(rect(4, 2, 8, 3.5, 0.5), QColor(0xb8, 0xe0, 0x9a));
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                s.flat(rect(4 + c * 2.9, 7 + r * 2.8, 2.2, 2.1, 0.4), c == 2 && r == 2 ? Red : Paper);
-        break;
-    case Glyph::PartnerPromotion:
-        s.shape(poly({{1.5, 6}, {5, 6}, {13, 1.5}, {13, 14.5}, {5, 10}, {1.5, 10}}), Gold.darker(110));
-        s.shape(rect(4, 9.5, 2.5, 5, 0.5), Grey);
-        s.line(polyline({{14.5, 5.5}, {15, 8}, {14.5, 10.5}}), Red, 1);
-        break;
-    case Glyph::Blog:
-        s.shape(rect(1.5, 1.5, 10, 13, 0.5), Paper);
-        for (qreal y : {4.5, 7.0, 9.5})
-            s.line(polyline({{3.5, y}, {9.5, y}}), Blue, 0.9);
-        s.shape(poly({{13.5, 3.5}, {15.5, 5.5}, {9, 12}, {6.5, 13}, {7.5, 10.5}}), Gold);
-        break;
-    case Glyph::Mail:
-        envelope(s, 0.5, 3, 15, 10);
-        break;
-    case Glyph::MailSuggest:
-        envelope(s, 0.5, 2, 13, 9);
-        bulb(s, 12, 7, 0.72);
-        break;
-    case Glyph::MailSupport:
-        envelope(s, 0.5, 2, 13, 9);
-        s.line(circle(11.8, 11.8, 2.9), Red.darker(150), 3.4);
-        s.line(circle(11.8, 11.8, 2.9), Paper, 2.2);
-        for (int q = 0; q < 4; ++q) {
-            QPainterPath arc;
-            arc.arcMoveTo(QRectF(8.9, 8.9, 5.8, 5.8), 20 + q * 90);
-            arc.arcTo(QRectF(8.9, 8.9, 5.8, 5.8), 20 + q * 90, 50);
-            s.line(arc, Red, 2.2);
+        case Glyph::Reset:
+            circularArrow(s, 8, 8, 5.3, Green);
+            break;
+        case Glyph::PrintSetup:
+            printer(s);
+            s.shape(circle(12, 12, 3.3), Gold);
+            s.flat(circle(12, 12, 1.2), Paper);
+            break;
+        case Glyph::Print:
+            printer(s);
+            break;
+        case Glyph::Exit:
+            s.shape(rect(1.5, 1.5, 8.5, 13, 0.5), Brown);
+            s.flat(circle(8, 8.5, 0.8), Gold);
+            s.shape(poly({{7.5, 6.5},
+                          {11, 6.5},
+                          {11, 3.5},
+                          {15.5, 8},
+                          {11, 12.5},
+                          {11, 9.5},
+                          {7.5, 9.5}}),
+                    Red);
+            break;
+        case Glyph::Online:
+            globe(s, 8, 8, 6.5);
+            break;
+        case Glyph::Web:
+            s.shape(rect(1.5, 0.5, 10, 13, 0.5), Paper);
+            for (qreal y : {3.5, 5.5, 7.5}) s.line(polyline({{3.5, y}, {9.5, y}}), Grey, 0.9);
+            badgeGlobe(s);
+            break;
+        case Glyph::ProductPage:
+            house(s, 0, 0, 0.8);
+            badgeGlobe(s);
+            break;
+        case Glyph::Home:
+            house(s, 0, 0, 1);
+            break;
+        case Glyph::Freeware:
+            s.shape(rect(2, 7, 12, 8, 0.5), Blue);
+            s.shape(rect(1, 4.5, 14, 3.5, 0.5), Blue);
+            s.flat(rect(6.8, 4.5, 2.4, 10.5, 0), Red);
+            s.line(
+                polyline(
+                    {{8, 4.5}, {4.5, 1.5}, {3.5, 4}, {8, 4.5}, {11.5, 1.5}, {12.5, 4}, {8, 4.5}}),
+                Red, 1.3);
+            break;
+        case Glyph::Suggest:
+            bulb(s, 8, 0.8, 1.2);
+            break;
+        case Glyph::PartnerCalculators:
+            s.shape(rect(2.5, 0.5, 11, 15, 1.5), Grey.darker(115));
+            s.shape(rect(4, 2, 8, 3.5, 0.5), QColor(0xb8, 0xe0, 0x9a));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    s.flat(rect(4 + c * 2.9, 7 + r * 2.8, 2.2, 2.1, 0.4),
+                           c == 2 && r == 2 ? Red : Paper);
+            break;
+        case Glyph::PartnerPromotion:
+            s.shape(poly({{1.5, 6}, {5, 6}, {13, 1.5}, {13, 14.5}, {5, 10}, {1.5, 10}}),
+                    Gold.darker(110));
+            s.shape(rect(4, 9.5, 2.5, 5, 0.5), Grey);
+            s.line(polyline({{14.5, 5.5}, {15, 8}, {14.5, 10.5}}), Red, 1);
+            break;
+        case Glyph::Blog:
+            s.shape(rect(1.5, 1.5, 10, 13, 0.5), Paper);
+            for (qreal y : {4.5, 7.0, 9.5}) s.line(polyline({{3.5, y}, {9.5, y}}), Blue, 0.9);
+            s.shape(poly({{13.5, 3.5}, {15.5, 5.5}, {9, 12}, {6.5, 13}, {7.5, 10.5}}), Gold);
+            break;
+        case Glyph::Mail:
+            envelope(s, 0.5, 3, 15, 10);
+            break;
+        case Glyph::MailSuggest:
+            envelope(s, 0.5, 2, 13, 9);
+            bulb(s, 12, 7, 0.72);
+            break;
+        case Glyph::MailSupport:
+            envelope(s, 0.5, 2, 13, 9);
+            s.line(circle(11.8, 11.8, 2.9), Red.darker(150), 3.4);
+            s.line(circle(11.8, 11.8, 2.9), Paper, 2.2);
+            for (int q = 0; q < 4; ++q) {
+                QPainterPath arc;
+                arc.arcMoveTo(QRectF(8.9, 8.9, 5.8, 5.8), 20 + q * 90);
+                arc.arcTo(QRectF(8.9, 8.9, 5.8, 5.8), 20 + q * 90, 50);
+                s.line(arc, Red, 2.2);
+            }
+            break;
+        case Glyph::Download:
+            s.shape(rect(1, 11, 14, 4, 1), Grey);
+            arrowDown(s, 8, 0.8, 1.15, Green);
+            break;
+        case Glyph::TryLindqvar:
+            productBox(s, Teal, "L");
+            break;
+        case Glyph::TryOstrel:
+            productBox(s, Gold.darker(115), "O");
+            break;
+        case Glyph::TryPemberlin:
+            productBox(s, Purple, "P");
+            break;
+        case Glyph::TrySorvik:
+            productBox(s, Red, "S");
+            break;
+        case Glyph::TryKestrum:
+            productBox(s, Blue, "K");
+            break;
+        case Glyph::TryQuillmark:
+            productBox(s, Green, "Q");
+            break;
+        case Glyph::Update:
+            globe(s, 7, 7, 6);
+            s.shape(circle(11.7, 11.7, 4), Green);
+            arrowDown(s, 11.7, 8.6, 0.62, Paper);
+            break;
+        case Glyph::Help:
+            s.shape(circle(8, 8, 7), Blue);
+            s.text(QStringLiteral("?"), QRectF(1, 1, 14, 14), Qt::white, 9.5);
+            break;
+        case Glyph::Contents:
+            book(s, Blue);
+            s.text(QStringLiteral("?"), QRectF(5, 2, 8.5, 9.5), Paper, 7);
+            break;
+        case Glyph::Search:
+            book(s, Blue);
+            magnifier(s, 9.5, 8.5, 3.4);
+            break;
+        case Glyph::HowToUseHelp:
+            s.shape(poly({{0.5, 3}, {7.5, 4.5}, {7.5, 15}, {0.5, 13.5}}), Paper);
+            s.shape(poly({{15.5, 3}, {8.5, 4.5}, {8.5, 15}, {15.5, 13.5}}), Paper);
+            s.shape(circle(11.5, 5, 4.3), Blue);
+            s.text(QStringLiteral("?"), QRectF(7.2, 0.7, 8.6, 8.6), Qt::white, 6);
+            break;
+        case Glyph::About:
+            s.shape(circle(8, 8, 7), Blue);
+            s.text(QStringLiteral("i"), QRectF(1, 1, 14, 14), Qt::white, 9.5);
+            break;
+        case Glyph::Disclaimer:
+            s.shape(poly({{8, 0.8}, {15.3, 14.5}, {0.7, 14.5}}), Gold);
+            s.text(QStringLiteral("!"), QRectF(5, 4.5, 6, 9.5), Qt::black, 7.8);
+            break;
+        case Glyph::Ok: {
+            QPainterPath tick = polyline({{2, 8.5}, {6, 12.5}, {14, 3.5}});
+            s.line(tick, Green.darker(170), 4.6);
+            s.line(tick, Green.lighter(115), 2.6);
+            break;
         }
-        break;
-    case Glyph::Download:
-        s.shape(rect(1, 11, 14, 4, 1), Grey);
-        arrowDown(s, 8, 0.8, 1.15, Green);
-        break;
-    case Glyph::TryLindqvar:
-        productBox(s, Teal, "L");
-        break;
-    case Glyph::TryOstrel:
-        productBox(s, Gold.darker(115), "O");
-        break;
-    case Glyph::TryPemberlin:
-        productBox(s, Purple, "P");
-        break;
-    case Glyph::TrySorvik:
-        productBox(s, Red, "S");
-        break;
-    case Glyph::TryKestrum:
-        productBox(s, Blue, "K");
-        break;
-    case Glyph::TryQuillmark:
-        productBox(s, Green, "Q");
-        break;
-    case Glyph::Update:
-        globe(s, 7, 7, 6);
-        s.shape(circle(11.7, 11.7, 4), Green);
-        arrowDown(s, 11.7, 8.6, 0.62, Paper);
-        break;
-    case Glyph::Help:
-        s.shape(circle(8, 8, 7), Blue);
-        s.text(QStringLiteral("?"), QRectF(1, 1, 14, 14), Qt::white, 9.5);
-        break;
-    case Glyph::Contents:
-        book(s, Blue);
-        s.text(QStringLiteral("?"), QRectF(5, 2, 8.5, 9.5), Paper, 7);
-        break;
-    case Glyph::Search:
-        book(s, Blue);
-        magnifier(s, 9.5, 8.5, 3.4);
-        break;
-    case Glyph::HowToUseHelp:
-        s.shape(poly({{0.5, 3}, {7.5, 4.5}, {7.5, 15}, {0.5, 13.5}}), Paper);
-        s.shape(poly({{15.5, 3}, {8.5, 4.5}, {8.5, 15}, {15.5, 13.5}}), Paper);
-        s.shape(circle(11.5, 5, 4.3), Blue);
-        s.text(QStringLiteral("?"), QRectF(7.2, 0.7, 8.6, 8.6), Qt::white, 6);
-        break;
-    case Glyph::About:
-        s.shape(circle(8, 8, 7), Blue);
-        s.text(QStringLiteral("i"), QRectF(1, 1, 14, 14), Qt::white, 9.5);
-        break;
-    case Glyph::Disclaimer:
-        s.shape(poly({{8, 0.8}, {15.3, 14.5}, {0.7, 14.5}}), Gold);
-        s.text(QStringLiteral("!"), QRectF(5, 4.5, 6, 9.5), Qt::black, 7.8);
-        break;
-    case Glyph::Ok: {
-        QPainterPath tick = polyline({{2, 8.5}, {6, 12.5}, {14, 3.5}});
-        s.line(tick, Green.darker(170), 4.6);
-        s.line(tick, Green.lighter(115), 2.6);
-        break;
-    }
     }
 }
 
@@ -377,8 +398,6 @@ void paint(QPainter& painter, Glyph glyph, QIcon::Mode mode, qreal side) {
     painter.restore();
 }
 
-QIcon icon(Glyph glyph) {
-    return QIcon(new GlyphIconEngine(glyph));
-}
+QIcon icon(Glyph glyph) { return QIcon(new GlyphIconEngine(glyph)); }
 
 }  // namespace tenvara::pictures

@@ -32,8 +32,10 @@ QFont arial(int pixels, bool bold = false) {
 void frond(QPainter& p, QPointF base, qreal k) {
     QPainterPath stem;
     stem.moveTo(base);
-    stem.cubicTo(base + QPointF(2 * k, -14 * k), base + QPointF(14 * k, -22 * k), base + QPointF(20 * k, -16 * k));
-    stem.cubicTo(base + QPointF(24 * k, -12 * k), base + QPointF(18 * k, -7 * k), base + QPointF(15 * k, -11 * k));
+    stem.cubicTo(base + QPointF(2 * k, -14 * k), base + QPointF(14 * k, -22 * k),
+                 base + QPointF(20 * k, -16 * k));
+    stem.cubicTo(base + QPointF(24 * k, -12 * k), base + QPointF(18 * k, -7 * k),
+                 base + QPointF(15 * k, -11 * k));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Leaf.darker(150), 2.2 * k, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(stem);
@@ -87,7 +89,8 @@ QPixmap logo(qreal dpr) {
     small.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     const int kindWidth = QFontMetrics(small).horizontalAdvance(kind);
     int size = 28;
-    while (size > 12 && QFontMetrics(arial(size, true)).horizontalAdvance(name) + 6 + kindWidth > 222)
+    while (size > 12 &&
+           QFontMetrics(arial(size, true)).horizontalAdvance(name) + 6 + kindWidth > 222)
         --size;
     p.setPen(Ink);
     p.setFont(arial(size, true));
@@ -103,7 +106,8 @@ QPixmap logo(qreal dpr) {
     p.fillRect(QRectF(51, 31, 224, 1.5), rule);
     p.setPen(Ink.lighter(160));
     p.setFont(arial(9));
-    p.drawText(QRectF(52, 33, 224, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Software that works for you"));
+    p.drawText(QRectF(52, 33, 224, 10), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Software that works for you"));
     return pm;
 }
 
@@ -122,7 +126,8 @@ QPixmap screenshot(qreal dpr) {
     p.fillRect(QRectF(1, 1, 248, 15), title);
     p.setPen(Qt::white);
     p.setFont(arial(10, true));
-    p.drawText(QRectF(20, 1, 200, 15), Qt::AlignVCenter, QStringLiteral("Quillmark - Real Estate Calculators"));
+    p.drawText(QRectF(20, 1, 200, 15), Qt::AlignVCenter,
+               QStringLiteral("Quillmark - Real Estate Calculators"));
     p.setBrush(Leaf);
     p.setPen(QPen(Leaf.darker(160), 1));
     p.drawRoundedRect(QRectF(5, 4, 10, 9), 2, 2);
@@ -138,8 +143,9 @@ QPixmap screenshot(qreal dpr) {
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(list);
-    const char* const names[] = {"Affordability", "Mortgage", "Refinance", "Rent vs. Buy", "Closing Costs",
-                                 "Amortization", "Points", "Prepayment", "Net Proceeds", "Tax Savings"};
+    const char* const names[] = {"Affordability", "Mortgage",     "Refinance", "Rent vs. Buy",
+                                 "Closing Costs", "Amortization", "Points",    "Prepayment",
+                                 "Net Proceeds",  "Tax Savings"};
     p.setFont(arial(9));
     for (int i = 0; i < 10; ++i) {
         const QRectF row(6, 34 + i * 14, 76, 13);
@@ -164,7 +170,8 @@ QPixmap screenshot(qreal dpr) {
         p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
         p.drawRect(box);
         p.setPen(Qt::black);
-        p.drawText(box.adjusted(0, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight, QString::fromLatin1(values[i]));
+        p.drawText(box.adjusted(0, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
+                   QString::fromLatin1(values[i]));
     }
 
     // A chart of renting against buying over the years.

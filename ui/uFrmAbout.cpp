@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QShortcut>
 
+#include "config/TenvaraConfig.h"
 #include "platform/Application.h"
 #include "ui/Main.h"
 #include "ui/Pictures.h"
-#include "config/TenvaraConfig.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureBox.h"
 #include "widgets/PictureButton.h"
@@ -41,7 +41,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     imgLogo->setPixmap(tenvara::pictures::logo(devicePixelRatioF()));
     imgLogo->setGeometry(QRect(QPoint(17, 9), tenvara::pictures::LogoSize));
     imgLogo->setToolTip("Click to visit our web site ...");
-    Application::connectHandler(imgLogo, &tenvara::PictureBox::clicked, this, [this] { imgLogoClick(imgLogo); });
+    Application::connectHandler(imgLogo, &tenvara::PictureBox::clicked, this,
+                                [this] { imgLogoClick(imgLogo); });
     Application::connectHandler(imgLogo, &tenvara::PictureBox::mouseMoved, this,
                                 [this](Qt::KeyboardModifiers shift, int x, int y) {
                                     imgLogoMouseMove(imgLogo, shift, x, y);
@@ -71,7 +72,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     btnClose->setText(" &OK");
     btnClose->setIcon(tenvara::pictures::icon(tenvara::pictures::Glyph::Ok));
     btnClose->setHint("Close About Window");
-    Application::connectHandler(btnClose, &tenvara::PictureButton::clicked, this, [this] { btnCloseClick(btnClose); });
+    Application::connectHandler(btnClose, &tenvara::PictureButton::clicked, this,
+                                [this] { btnCloseClick(btnClose); });
     // Nothing here takes typing, so the access key works on its own as well as with Alt.
     auto* accessKey = new QShortcut(QKeySequence(Qt::Key_O), this);
     connect(accessKey, &QShortcut::activated, btnClose, &QAbstractButton::click);
@@ -80,8 +82,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 }
 
 void TfrmAbout::FormCreate(QObject* /*sender*/) {
-    if (frmMain)
-        frmMain->CenterForm(this);
+    if (frmMain) frmMain->CenterForm(this);
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
@@ -99,10 +100,12 @@ void TfrmAbout::FormShow(QObject* /*sender*/) {
     lblCopyright->setFixedWidth(width() - 2 * lblCopyright->x());
     lblCopyright->adjustSize();
     const QString tag = frmMain ? frmMain->ReferralTag : QString();
-    urlHome->setAddress(QString("http://") + config::MakerSiteHost + "/index.htm" + tag + "frmAbout");
+    urlHome->setAddress(QString("http://") + config::MakerSiteHost + "/index.htm" + tag +
+                        "frmAbout");
 }
 
-void TfrmAbout::imgLogoMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/, int /*x*/, int /*y*/) {
+void TfrmAbout::imgLogoMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/, int /*x*/,
+                                 int /*y*/) {
     imgLogo->setCursor(Qt::PointingHandCursor);
 }
 

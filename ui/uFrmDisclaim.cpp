@@ -14,8 +14,10 @@ QPointer<TfrmDisclaim> frmDisclaim;
 using tenvara::Application;
 
 const char* const TfrmDisclaim::DisclaimerHtml =
-    "Though effort was made to ensure the accuracy of these calculations, <b>there is NO WARRANTY,  "
-    "expressed or implied, for the accuracy or applicability of this information to your particular "
+    "Though effort was made to ensure the accuracy of these calculations, <b>there is NO WARRANTY, "
+    " "
+    "expressed or implied, for the accuracy or applicability of this information to your "
+    "particular "
     "financial question.</b>  Consult your financial advisor before making any financial decision.";
 
 TfrmDisclaim::TfrmDisclaim(QWidget* parent)
@@ -41,7 +43,8 @@ TfrmDisclaim::TfrmDisclaim(QWidget* parent)
     btnClose->setAutoDefault(false);
     btnClose->setDefault(false);
     btnClose->setFocus();
-    Application::connectHandler(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(btnClose); });
+    Application::connectHandler(btnClose, &QPushButton::clicked, this,
+                                [this] { btnCloseClick(btnClose); });
     // The button does not take typing, so its access key works on its own as well as with Alt.
     auto* accessKey = new QShortcut(QKeySequence(Qt::Key_O), this);
     connect(accessKey, &QShortcut::activated, btnClose, &QAbstractButton::click);
@@ -49,13 +52,10 @@ TfrmDisclaim::TfrmDisclaim(QWidget* parent)
     Application::dispatch(this, [this] { FormCreate(this); });
 }
 
-TfrmDisclaim::~TfrmDisclaim() {
-    FormDestroy(this);
-}
+TfrmDisclaim::~TfrmDisclaim() { FormDestroy(this); }
 
 void TfrmDisclaim::FormCreate(QObject* /*sender*/) {
-    if (frmMain)
-        frmMain->CenterForm(this);
+    if (frmMain) frmMain->CenterForm(this);
 }
 
 void TfrmDisclaim::btnCloseClick(QObject* /*sender*/) { close(); }
@@ -71,6 +71,5 @@ void TfrmDisclaim::FormClose(QObject* /*sender*/) {
 }
 
 void TfrmDisclaim::FormDestroy(QObject* /*sender*/) {
-    if (frmDisclaim == this)
-        frmDisclaim = nullptr;
+    if (frmDisclaim == this) frmDisclaim = nullptr;
 }

@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-
 #include <algorithm>
 #include <limits>
 
@@ -23,7 +22,8 @@ constexpr qint64 ChunkSize = 64 * 1024;
 // for example), and the response is not usable.
 bool IsStatusError(QNetworkReply::NetworkError error, int status) {
     const bool statusKind =
-        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::ContentAccessDenied &&
+         error <= QNetworkReply::UnknownContentError) ||
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     return statusKind && status >= 400;
 }
@@ -69,13 +69,16 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
     }
 
     // An explicit choice either way, so no proxy from the environment is used behind our back.
-    FManager->setProxy(Proxy.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy)
-                                       : QNetworkProxy(QNetworkProxy::HttpProxy, Proxy, ProxyPort.toUShort()));
+    FManager->setProxy(Proxy.isEmpty()
+                           ? QNetworkProxy(QNetworkProxy::NoProxy)
+                           : QNetworkProxy(QNetworkProxy::HttpProxy, Proxy, ProxyPort.toUShort()));
 
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);  // keeps the reason phrase
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     // The body as it is: nothing to unpack, so no small answer can grow into a huge one.
     request.setRawHeader("Accept-Encoding", "identity");
 
@@ -84,10 +87,12 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
     connect(FReply, &QNetworkReply::metaDataChanged, this, &THttpCli::onMetaData);
     connect(FReply, &QNetworkReply::readyRead, this, &THttpCli::onReadyRead);
     connect(FReply, &QNetworkReply::finished, this, &THttpCli::onFinished);
-    if (FReply->isFinished()) QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
+    if (FReply->isFinished())
+        QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
     FSilence.start(FTimeoutMs);
     if (!deadline.isForever())
-        FDeadline.start(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
+        FDeadline.start(static_cast<int>(
+            std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
 }
 
 void THttpCli::Abort() {
@@ -96,7 +101,8 @@ void THttpCli::Abort() {
 
 void THttpCli::onMetaData() {
     FSilence.start(FTimeoutMs);
-    FContentLength = qMax<qint64>(0, FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    FContentLength =
+        qMax<qint64>(0, FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     refusesEncoding();
 }
 
@@ -106,9 +112,11 @@ bool THttpCli::refusesEncoding() {
     if (!FReply || FError != httperrNone) return false;
     const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray encoding = FReply->rawHeader("Content-Encoding").trimmed();
-    if (status < 200 || status >= 300 || encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)
+    if (status < 200 || status >= 300 || encoding.isEmpty() ||
+        encoding.compare("identity", Qt::CaseInsensitive) == 0)
         return false;
-    fail(httperrOther, QStringLiteral("Unsupported content encoding: %1").arg(QString::fromLatin1(encoding)));
+    fail(httperrOther,
+         QStringLiteral("Unsupported content encoding: %1").arg(QString::fromLatin1(encoding)));
     return true;
 }
 
@@ -131,9 +139,7 @@ void THttpCli::onReadyRead() {
     }
 }
 
-void THttpCli::onSilence() {
-    fail(httperrTimedOut, QStringLiteral("Connection timed out"));
-}
+void THttpCli::onSilence() { fail(httperrTimedOut, QStringLiteral("Connection timed out")); }
 
 // Ends the running request for one of the client's own reasons. The reply reports finished.
 void THttpCli::fail(THttpError error, const QString& reason) {
@@ -156,35 +162,37 @@ void THttpCli::onFinished() {
     if (FReply && FError == httperrNone) onReadyRead();  // whatever is still buffered
 
     const QNetworkReply::NetworkError error = FReply ? FReply->error() : QNetworkReply::NoError;
-    const QVariant status = FReply ? FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (FError == httperrNone &&
-        (error == QNetworkReply::NoError || (status.isValid() && IsStatusError(error, status.toInt())))) {
+    const QVariant status =
+        FReply ? FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
+    if (FError == httperrNone && (error == QNetworkReply::NoError ||
+                                  (status.isValid() && IsStatusError(error, status.toInt())))) {
         FStatusCode = status.toInt();
         FReasonPhrase = FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        if (FStatusCode > 200 && FReasonPhrase.isEmpty()) FReasonPhrase = QStringLiteral("HTTP status %1").arg(FStatusCode);
+        if (FStatusCode > 200 && FReasonPhrase.isEmpty())
+            FReasonPhrase = QStringLiteral("HTTP status %1").arg(FStatusCode);
     } else {
         if (FError == httperrNone) {
             switch (error) {
-            case QNetworkReply::HostNotFoundError:
-                FError = httperrHostNotFound;
-                FFailReason = QStringLiteral("can't resolve hostname to IP address");
-                break;
-            case QNetworkReply::ConnectionRefusedError:
-                FError = httperrConnectionRefused;
-                FFailReason = QStringLiteral("Connection refused");
-                break;
-            case QNetworkReply::RemoteHostClosedError:
-                FError = httperrConnectionClosed;
-                FFailReason = QStringLiteral("Connection closed by the server");
-                break;
-            case QNetworkReply::TimeoutError:
-                FError = httperrTimedOut;
-                FFailReason = QStringLiteral("Connection timed out");
-                break;
-            default:
-                FError = httperrOther;
-                FFailReason = FReply->errorString();
-                break;
+                case QNetworkReply::HostNotFoundError:
+                    FError = httperrHostNotFound;
+                    FFailReason = QStringLiteral("can't resolve hostname to IP address");
+                    break;
+                case QNetworkReply::ConnectionRefusedError:
+                    FError = httperrConnectionRefused;
+                    FFailReason = QStringLiteral("Connection refused");
+                    break;
+                case QNetworkReply::RemoteHostClosedError:
+                    FError = httperrConnectionClosed;
+                    FFailReason = QStringLiteral("Connection closed by the server");
+                    break;
+                case QNetworkReply::TimeoutError:
+                    FError = httperrTimedOut;
+                    FFailReason = QStringLiteral("Connection timed out");
+                    break;
+                default:
+                    FError = httperrOther;
+                    FFailReason = FReply->errorString();
+                    break;
             }
         }
         // No usable response, even when a status line came before the failure.

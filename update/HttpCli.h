@@ -3,16 +3,15 @@
 // event loop, by OnRequestDone.
 #pragma once
 
-#include "calc/Exceptions.h"
-
 #include <QDeadlineTimer>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
 #include <functional>
+
+#include "calc/Exceptions.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -53,8 +52,8 @@ public:
     ~THttpCli() override;
 
     QString URL;
-    QString Proxy;              // proxy host; empty: direct connection
-    QString ProxyPort = "80";   // decimal digits, used only with a proxy host
+    QString Proxy;             // proxy host; empty: direct connection
+    QString ProxyPort = "80";  // decimal digits, used only with a proxy host
     // Receives the response body as it arrives. Owned by the caller; a stream freed while a
     // request runs clears itself here, and the rest of the body is counted and dropped.
     QPointer<QIODevice> RcvdStream;
@@ -98,9 +97,9 @@ private:
     QTimer FSilence;
     QTimer FDeadline;
     int FTimeoutMs = DefaultTimeoutMs;
-    bool FBusy = false;    // from GetASync until OnRequestDone has been raised
-    bool FEnded = false;   // the running request's outcome is settled
-    THttpError FError = httperrNone;   // set by the client's own reasons to end a request
+    bool FBusy = false;               // from GetASync until OnRequestDone has been raised
+    bool FEnded = false;              // the running request's outcome is settled
+    THttpError FError = httperrNone;  // set by the client's own reasons to end a request
     QString FFailReason;
     int FStatusCode = 0;
     QString FReasonPhrase;

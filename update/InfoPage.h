@@ -3,14 +3,13 @@
 // one item per line. Pure functions, so the rules can be tested and fuzzed on their own.
 #pragma once
 
-#include "update/WfiTypes.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <optional>
+
+#include "update/WfiTypes.h"
 
 namespace tenvara {
 

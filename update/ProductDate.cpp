@@ -1,8 +1,8 @@
 #include "update/ProductDate.h"
 
-#include "calc/Exceptions.h"
-
 #include <QDate>
+
+#include "calc/Exceptions.h"
 
 namespace tenvara {
 
@@ -15,9 +15,12 @@ int ReadWholeNumber(const QString& text) {
     bool ok = false;
     const QString digits = text.mid(i);
     const int value = digits.toInt(&ok, 10);
-    const bool signOrDigitFirst = !digits.isEmpty() && (digits.at(0).isDigit() || digits.at(0) == u'+' || digits.at(0) == u'-');
+    const bool signOrDigitFirst =
+        !digits.isEmpty() &&
+        (digits.at(0).isDigit() || digits.at(0) == u'+' || digits.at(0) == u'-');
     if (!ok || !signOrDigitFirst || digits.contains(u' '))
-        throw EConvertError(QStringLiteral("'%1' is not a valid whole number").arg(text).toStdString());
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid whole number").arg(text).toStdString());
     return value;
 }
 
@@ -36,7 +39,8 @@ int MonthOf(const QString& text) {
 double ReadDfsDate(const QString& text) {
     const int month = MonthOf(text);
     const qsizetype comma = text.indexOf(u',');
-    const QString dayText = comma < 0 ? QString() : text.mid(qMax<qsizetype>(0, comma - 2), comma < 2 ? comma : 2);
+    const QString dayText =
+        comma < 0 ? QString() : text.mid(qMax<qsizetype>(0, comma - 2), comma < 2 ? comma : 2);
     const int day = ReadWholeNumber(dayText);
     const int year = ReadWholeNumber(text.right(4));
 

@@ -1,8 +1,5 @@
 #include "update/ReadMeDialog.h"
 
-#include "platform/Application.h"
-#include "update/InfoPage.h"
-
 #include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
@@ -10,11 +7,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/Application.h"
+#include "update/InfoPage.h"
+
 namespace tenvara {
 
 QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont) {
     // It belongs to the window open when it is asked for, which the window manager keeps it with.
-    auto* dialog = new QDialog(Application::dialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* dialog = new QDialog(Application::dialogOwner(),
+                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowTitle(QStringLiteral("Read Me"));
     dialog->setFont(UIFont);
 

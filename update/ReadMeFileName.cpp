@@ -7,7 +7,8 @@ QString ReadMeFileName(const QString& address) {
     // name written for them from carrying folder parts here.
     const qsizetype last = qMax(address.lastIndexOf(u'/'), address.lastIndexOf(u'\\'));
     const QString name = address.mid(last + 1);
-    if (name.isEmpty() || name == QLatin1StringView(".") || name == QLatin1StringView("..") || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1StringView(".") || name == QLatin1StringView("..") ||
+        name.contains(QChar(0)))
         return {};
     return name;
 }

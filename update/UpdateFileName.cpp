@@ -17,12 +17,12 @@ qsizetype LastSeparator(const QString& path) {
 QString WithUpdateExtension(const QString& path, int filterIndex) {
     if (path.lastIndexOf(u'.') > LastSeparator(path)) return path;
     switch (filterIndex) {
-    case 1:
-        return path + QStringLiteral(".EXE");
-    case 2:
-        return path + QStringLiteral(".ZIP");
-    default:
-        return path;
+        case 1:
+            return path + QStringLiteral(".EXE");
+        case 2:
+            return path + QStringLiteral(".ZIP");
+        default:
+            return path;
     }
 }
 

@@ -6,7 +6,8 @@
 namespace tenvara {
 
 // The save dialog's filter: programs, zipped files, everything.
-inline constexpr const char* UpdateFileFilter = "Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*";
+inline constexpr const char* UpdateFileFilter =
+    "Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*";
 
 // `path` as chosen in the save dialog. When its file name has no extension (no "." after the
 // last separator), ".EXE" is added for the first filter entry and ".ZIP" for the second;

@@ -17,7 +17,8 @@ SegmentValue ReadSegment(QStringView segment) {
     qsizetype i = 0;
     while (i < segment.size() && segment.at(i) == u' ') ++i;
     bool negative = false;
-    if (i < segment.size() && (segment.at(i) == u'+' || segment.at(i) == u'-')) negative = segment.at(i++) == u'-';
+    if (i < segment.size() && (segment.at(i) == u'+' || segment.at(i) == u'-'))
+        negative = segment.at(i++) == u'-';
     const qsizetype first = i;
     for (; i < segment.size(); ++i)
         if (segment.at(i) < u'0' || segment.at(i) > u'9') return {};  // not a number: 0

@@ -9,10 +9,10 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "config/TenvaraConfig.h"
 #include "platform/Application.h"
 #include "platform/CenterForm.h"
 #include "platform/MessageBox.h"
-#include "config/TenvaraConfig.h"
 #include "update/VersionCompare.h"
 #include "update/WebFileInfo.h"
 
@@ -55,31 +55,31 @@ QPixmap DrawPicture(Picture picture, const QColor& ink, const QColor& fill) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(ink, 1.5));
     switch (picture) {
-    case CheckPicture:  // a magnifying glass
-        p.setBrush(fill);
-        p.drawEllipse(QRectF(2, 2, 8, 8));
-        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
-        break;
-    case RetrievePicture: {  // an arrow down onto a tray
-        QPainterPath arrow;
-        arrow.moveTo(6, 1);
-        arrow.lineTo(10, 1);
-        arrow.lineTo(10, 6);
-        arrow.lineTo(13, 6);
-        arrow.lineTo(8, 11);
-        arrow.lineTo(3, 6);
-        arrow.lineTo(6, 6);
-        arrow.closeSubpath();
-        p.setBrush(fill);
-        p.drawPath(arrow);
-        p.drawLine(QPointF(2, 14), QPointF(14, 14));
-        break;
-    }
-    case ClosePicture:  // a tick
-        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6, 12.5), QPointF(13.5, 3)}));
-        break;
+        case CheckPicture:  // a magnifying glass
+            p.setBrush(fill);
+            p.drawEllipse(QRectF(2, 2, 8, 8));
+            p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+            break;
+        case RetrievePicture: {  // an arrow down onto a tray
+            QPainterPath arrow;
+            arrow.moveTo(6, 1);
+            arrow.lineTo(10, 1);
+            arrow.lineTo(10, 6);
+            arrow.lineTo(13, 6);
+            arrow.lineTo(8, 11);
+            arrow.lineTo(3, 6);
+            arrow.lineTo(6, 6);
+            arrow.closeSubpath();
+            p.setBrush(fill);
+            p.drawPath(arrow);
+            p.drawLine(QPointF(2, 14), QPointF(14, 14));
+            break;
+        }
+        case ClosePicture:  // a tick
+            p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6, 12.5), QPointF(13.5, 3)}));
+            break;
     }
     return pixmap;
 }
@@ -87,7 +87,8 @@ QPixmap DrawPicture(Picture picture, const QColor& ink, const QColor& fill) {
 QIcon ButtonPictures(Picture picture) {
     QIcon icon;
     icon.addPixmap(DrawPicture(picture, QColor(0, 0, 128), QColor(255, 255, 160)), QIcon::Normal);
-    icon.addPixmap(DrawPicture(picture, QColor(128, 128, 128), QColor(224, 224, 224)), QIcon::Disabled);
+    icon.addPixmap(DrawPicture(picture, QColor(128, 128, 128), QColor(224, 224, 224)),
+                   QIcon::Disabled);
     icon.addPixmap(DrawPicture(picture, QColor(0, 0, 255), QColor(255, 224, 96)), QIcon::Active);
     return icon;
 }
@@ -108,8 +109,8 @@ private:
 
 }  // namespace
 
-TfrmUpdate::TfrmUpdate(tenvara::TWebFileInfo& webFileInfo, const QString& referralTag, const QWidget* centreOver,
-                       QWidget* parent)
+TfrmUpdate::TfrmUpdate(tenvara::TWebFileInfo& webFileInfo, const QString& referralTag,
+                       const QWidget* centreOver, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       webFileInfo_(webFileInfo),
       referralTag_(referralTag),
@@ -150,7 +151,8 @@ void TfrmUpdate::buildForm() {
     Label8 = addLabel("Label8", 57, 69, 117, 15, "Your Current Version:");
     lblCurrentVersion = addLabel("lblCurrentVersion", 181, 69, 89, 15, " Current Version");
     Label10 = addLabel("Label10", 51, 88, 123, 15, "Current Compile Date:");
-    lblCurrentCompileDate = addLabel("lblCurrentCompileDate", 181, 88, 123, 15, " Current Compile Date");
+    lblCurrentCompileDate =
+        addLabel("lblCurrentCompileDate", 181, 88, 123, 15, " Current Compile Date");
     lblUpdateStatus = addLabel("lblUpdateStatus", 17, 117, 142, 15, "Update Status:  Unknown");
     lblUpdateStatus->setFont(ArialFont(12, true));
     SetAutoSizeCaption(lblUpdateStatus, lblUpdateStatus->text());
@@ -165,7 +167,8 @@ void TfrmUpdate::buildForm() {
 
     for (QLabel* label : {Label1, Label2, Label8, Label10, Label4, Label3, Label5, Label6})
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    for (QLabel* label : {lblApplicationName, lblDeveloper, lblCurrentVersion, lblCurrentCompileDate})
+    for (QLabel* label :
+         {lblApplicationName, lblDeveloper, lblCurrentVersion, lblCurrentCompileDate})
         SetColour(label, Qt::blue);
     for (QLabel* label : {lblVersion, lblDate, lblReadMe, lblURL}) SetColour(label, Silver);
     for (QLabel* label : {Label5, lblReadMe, Label6, lblURL}) {
@@ -173,22 +176,26 @@ void TfrmUpdate::buildForm() {
         label->hide();  // nothing shows these
     }
 
-    btnCheckForUpdate = addButton("btnCheckForUpdate", 6, 129, "Check for &Update", " Check for Update ...", CheckPicture);
-    btnRetrieveUpdate = addButton("btnRetrieveUpdate", 141, 129, " &Retrieve Update", " Retrieve Update ...",
-                                  RetrievePicture);
+    btnCheckForUpdate = addButton("btnCheckForUpdate", 6, 129, "Check for &Update",
+                                  " Check for Update ...", CheckPicture);
+    btnRetrieveUpdate = addButton("btnRetrieveUpdate", 141, 129, " &Retrieve Update",
+                                  " Retrieve Update ...", RetrievePicture);
     btnClose = addButton("btnClose", 326, 76, " &OK", "Close| Close Update Wizard", ClosePicture);
     btnCheckForUpdate->hide();
     btnRetrieveUpdate->hide();
     setTabOrder(btnCheckForUpdate, btnRetrieveUpdate);
     setTabOrder(btnRetrieveUpdate, btnClose);
 
-    Application::connectHandler(btnCheckForUpdate, &QPushButton::clicked, this, [this] { CheckUpdate(btnCheckForUpdate); });
+    Application::connectHandler(btnCheckForUpdate, &QPushButton::clicked, this,
+                                [this] { CheckUpdate(btnCheckForUpdate); });
     Application::connectHandler(btnRetrieveUpdate, &QPushButton::clicked, this,
                                 [this] { RetrieveUpdate(btnRetrieveUpdate); });
-    Application::connectHandler(btnClose, &QPushButton::clicked, this, [this] { CloseUpdateCenter(btnClose); });
+    Application::connectHandler(btnClose, &QPushButton::clicked, this,
+                                [this] { CloseUpdateCenter(btnClose); });
 }
 
-QLabel* TfrmUpdate::addLabel(const char* name, int left, int top, int width, int height, const QString& caption) {
+QLabel* TfrmUpdate::addLabel(const char* name, int left, int top, int width, int height,
+                             const QString& caption) {
     auto* label = new QLabel(caption, Panel1);
     label->setObjectName(name);
     // Several show values from the product page: whatever markup it holds is shown as typed.
@@ -200,8 +207,8 @@ QLabel* TfrmUpdate::addLabel(const char* name, int left, int top, int width, int
     return label;
 }
 
-QPushButton* TfrmUpdate::addButton(const char* name, int left, int width, const QString& caption, const QString& hint,
-                                   int picture) {
+QPushButton* TfrmUpdate::addButton(const char* name, int left, int width, const QString& caption,
+                                   const QString& hint, int picture) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
     button->setGeometry(left, 194, width, 24);
@@ -229,8 +236,8 @@ void TfrmUpdate::FormCreate(QObject* /*Sender*/) {
     SetAutoSizeCaption(lblCurrentCompileDate, tenvara::config::CompileDate);
     if (centreOver_) tenvara::CenterForm(this, centreOver_);
     // Every accepted address clears Active, so each opening fetches the page again.
-    webFileInfo_.SetHomeURL(QString("http://") + tenvara::config::MakerSiteHost + "/freetnv.htm" + referralTag_ +
-                            "frmUpdate");
+    webFileInfo_.SetHomeURL(QString("http://") + tenvara::config::MakerSiteHost + "/freetnv.htm" +
+                            referralTag_ + "frmUpdate");
 }
 
 bool TfrmUpdate::event(QEvent* event) {
@@ -238,7 +245,8 @@ bool TfrmUpdate::event(QEvent* event) {
         checked_ = true;
         // After the activation has been handled: the check opens a modal wait of its own.
         QMetaObject::invokeMethod(
-            this, [this] { Application::dispatch(this, [this] { CheckUpdate(this); }); }, Qt::QueuedConnection);
+            this, [this] { Application::dispatch(this, [this] { CheckUpdate(this); }); },
+            Qt::QueuedConnection);
     }
     return QDialog::event(event);
 }
@@ -248,7 +256,8 @@ void TfrmUpdate::CheckUpdate(QObject* /*Sender*/) {
     tenvara::TWebFileInfo& info = webFileInfo_;
     if (!info.RetrieveInfo()) {
         pointer.release();
-        tenvara::MessageBox::showMessage("Update Information Could Not Be Retrieved due to:\r\n" + info.LastError());
+        tenvara::MessageBox::showMessage("Update Information Could Not Be Retrieved due to:\r\n" +
+                                         info.LastError());
         return;
     }
     SetColour(lblUpdateStatus, Qt::red);

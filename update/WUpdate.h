@@ -20,8 +20,8 @@ public:
     // Checks with `webFileInfo`, whose product page address ends with `referralTag`; made
     // centred over `centreOver` when one is given. A window of `parent` (the main window, as its
     // opener makes it); it frees itself when closed.
-    TfrmUpdate(tenvara::TWebFileInfo& webFileInfo, const QString& referralTag, const QWidget* centreOver,
-               QWidget* parent = nullptr);
+    TfrmUpdate(tenvara::TWebFileInfo& webFileInfo, const QString& referralTag,
+               const QWidget* centreOver, QWidget* parent = nullptr);
     ~TfrmUpdate() override;
 
     void FormCreate(QObject* Sender);
@@ -63,9 +63,10 @@ protected:
 
 private:
     void buildForm();
-    QLabel* addLabel(const char* name, int left, int top, int width, int height, const QString& caption);
-    QPushButton* addButton(const char* name, int left, int width, const QString& caption, const QString& hint,
-                           int picture);
+    QLabel* addLabel(const char* name, int left, int top, int width, int height,
+                     const QString& caption);
+    QPushButton* addButton(const char* name, int left, int width, const QString& caption,
+                           const QString& hint, int picture);
 
     tenvara::TWebFileInfo& webFileInfo_;
     const QString referralTag_;

@@ -1,16 +1,17 @@
 #include "update/WaitDialog.h"
 
-#include "platform/Application.h"
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+
+#include "platform/Application.h"
 
 namespace tenvara {
 
 // It belongs to the window it waits over, so that the window manager keeps the two together.
 TWaitDialog::TWaitDialog(const QString& Text, const QFont& font)
-    : QDialog(Application::dialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(Application::dialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint |
+                                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("WaitDialog");
     setWindowTitle("Please Wait");
     setCursor(Qt::WaitCursor);

@@ -1,21 +1,21 @@
 #include "update/WebDlProgress.h"
 
-#include "platform/Application.h"
-#include "update/FormatThousands.h"
-
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-
 #include <algorithm>
+
+#include "platform/Application.h"
+#include "update/FormatThousands.h"
 
 namespace tenvara {
 
 TWebDlProgress::TWebDlProgress(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),  // no border icons
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),  // no border icons
       pbarProgress(new QProgressBar(this)),
       lblDownloading(new QLabel(this)),
       lblProgress(new QLabel(this)),
@@ -49,12 +49,13 @@ TWebDlProgress::~TWebDlProgress() = default;
 void TWebDlProgress::ShowDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
     if (Cancelled) return;
     if (FileSize <= 0) {
-        lblProgress->setText(QStringLiteral("%1 bytes received.").arg(FormatThousands(BytesReceived)));
+        lblProgress->setText(
+            QStringLiteral("%1 bytes received.").arg(FormatThousands(BytesReceived)));
         pbarProgress->setRange(0, 0);  // busy bar: the total is not known
         return;
     }
-    lblProgress->setText(
-        QStringLiteral("%1 of %2 bytes received.").arg(FormatThousands(BytesReceived), FormatThousands(FileSize)));
+    lblProgress->setText(QStringLiteral("%1 of %2 bytes received.")
+                             .arg(FormatThousands(BytesReceived), FormatThousands(FileSize)));
     if (pbarProgress->maximum() == 0) {
         pbarProgress->setRange(0, 100);
         pbarProgress->setValue(0);
@@ -70,9 +71,7 @@ void TWebDlProgress::btnCancelClick() {
     emit AbortRequested();
 }
 
-void TWebDlProgress::reject() {
-    btnCancelClick();
-}
+void TWebDlProgress::reject() { btnCancelClick(); }
 
 TWebDlProgress* CreateProgressDialog(const QFont& UIFont) {
     // It belongs to the window the download runs over, which the window manager keeps it with.

@@ -21,7 +21,7 @@ public:
     QLabel* lblDownloading;      // what is being downloaded; set by the caller
     QLabel* lblProgress;         // bytes received so far and the total
     QPushButton* btnCancel;
-    bool Cancelled = false;      // set by the Cancel button
+    bool Cancelled = false;  // set by the Cancel button
 
     // Shows a progress report; nothing once Cancelled is set. With a known size (FileSize > 0)
     // the text gives both counts and the bar the per cent received, moving forward only.

@@ -1,11 +1,11 @@
 #include "update/WebFileInfo.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include "update/InfoPage.h"
 #include "update/ProductDate.h"
 #include "update/VersionCompare.h"
-
-#include <QCoreApplication>
-#include <QWidget>
 
 namespace tenvara {
 
@@ -31,9 +31,7 @@ void TWebFileInfo::SetHomeURL(const QString& value) {
     FActive = false;
 }
 
-void TWebFileInfo::SetOptions(TWfiOptions value) {
-    FOptions = value.with(wfioDisplayUI);
-}
+void TWebFileInfo::SetOptions(TWfiOptions value) { FOptions = value.with(wfioDisplayUI); }
 
 QFont TWebFileInfo::UIFont() {
     if (FUIOwnerFont)
@@ -47,7 +45,8 @@ void TWebFileInfo::SetUIFont(const QFont& value) {
 }
 
 bool TWebFileInfo::IsNewVersion() const {
-    if (FVersionFormat == wfivSimpleString) return IsNewerSimpleString(FCurrentVersion, FProductVersion);
+    if (FVersionFormat == wfivSimpleString)
+        return IsNewerSimpleString(FCurrentVersion, FProductVersion);
     return IsNewerBuildNumber(FCurrentVersion, FProductVersion);
 }
 
@@ -69,8 +68,9 @@ double TWebFileInfo::ParseProductDate(const QString& text) const {
 }
 
 void TWebFileInfo::ClearResults() {
-    for (QString* result : {&FDownloadURL, &FProductName, &FProductAuthor, &FProductAuthorEMail, &FProductDateStr,
-                            &FProductReadMe, &FProductReadMeExt, &FProductVersion, &RedirectURL, &FRunParams})
+    for (QString* result :
+         {&FDownloadURL, &FProductName, &FProductAuthor, &FProductAuthorEMail, &FProductDateStr,
+          &FProductReadMe, &FProductReadMeExt, &FProductVersion, &RedirectURL, &FRunParams})
         result->clear();
     FProductDate = 0;
 }

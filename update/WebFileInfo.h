@@ -5,19 +5,18 @@
 // downloads, verifies and starts a newer version.
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/CodeSignature.h"
-#include "update/HttpCli.h"
-#include "update/WebDlProgress.h"
-#include "update/WfiTypes.h"
-
 #include <QDialog>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
 #include <exception>
+
+#include "platform/Application.h"
+#include "platform/CodeSignature.h"
+#include "update/HttpCli.h"
+#include "update/WebDlProgress.h"
+#include "update/WfiTypes.h"
 
 namespace tenvara {
 
@@ -219,8 +218,8 @@ private:
     QString FDownloadFileName;
 
     Application::ExceptionHandler SavedOnException;  // the handler in place before the hook
-    QPointer<QDialog> WaitDialog;      // the open "Please Wait" dialog
-    QPointer<TWebDlProgress> ProgressDialog;  // the open download dialog
+    QPointer<QDialog> WaitDialog;                    // the open "Please Wait" dialog
+    QPointer<TWebDlProgress> ProgressDialog;         // the open download dialog
     QString FLocalFileName;
     CodeSignature FCodeSignature;
 

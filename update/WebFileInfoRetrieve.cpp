@@ -1,12 +1,11 @@
 // TWebFileInfo: the shared HTTP client, the fetch of the product information page, the wait for
 // a request, and the hold on the application's exception event.
-#include "update/WebFileInfo.h"
-
-#include "update/InfoPage.h"
 #include "platform/MessageBox.h"
+#include "update/InfoPage.h"
 #include "update/PageBuffer.h"
 #include "update/RequestGuard.h"
 #include "update/WaitDialog.h"
+#include "update/WebFileInfo.h"
 
 namespace tenvara {
 
@@ -34,12 +33,15 @@ bool TWebFileInfo::RetrieveInfo() { return RetrieveInfoPass(0, QDeadlineTimer(FP
 bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadline) {
     if (FActive) return true;
     if (FHomeURL.isEmpty()) {
-        MessageBox::warning("Missing Home URL", "Can not retrieve version information\rbecause no home url was provided.");
+        MessageBox::warning(
+            "Missing Home URL",
+            "Can not retrieve version information\rbecause no home url was provided.");
         return false;
     }
     if (FInfoTags.allEmpty()) {
-        MessageBox::warning("Missing Tag Information",
-                            "Can not retrieve version information\rbecause no tag information was provided.");
+        MessageBox::warning(
+            "Missing Tag Information",
+            "Can not retrieve version information\rbecause no tag information was provided.");
         return false;
     }
 
@@ -101,7 +103,8 @@ void TWebFileInfo::RequestDone(THttpCli* Sender, THttpRequest /*RqType*/, quint1
     else
         FLastError.clear();
     if (WaitDialog) WaitDialog->done(QDialog::Accepted);
-    if (ProgressDialog) ProgressDialog->done(ProgressDialog->Cancelled ? QDialog::Rejected : QDialog::Accepted);
+    if (ProgressDialog)
+        ProgressDialog->done(ProgressDialog->Cancelled ? QDialog::Rejected : QDialog::Accepted);
 }
 
 QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) {
@@ -117,7 +120,9 @@ void TWebFileInfo::HookAppException() {
     Application& app = Application::instance();
     if (app.onException().owner == this) return;
     SavedOnException = app.onException();
-    app.setOnException({[this](QObject* Sender, const std::exception& E) { HandleAppException(Sender, E); }, this});
+    app.setOnException(
+        {[this](QObject* Sender, const std::exception& E) { HandleAppException(Sender, E); },
+         this});
 }
 
 void TWebFileInfo::UnhookAppException() {
@@ -140,7 +145,8 @@ void TWebFileInfo::HandleAppException(QObject* Sender, const std::exception& E) 
         FHttpClient->OnDocData = nullptr;
     }
     UnhookAppException();
-    MessageBox::warning("Exception", QString("Error retrieving update information.\rException: %1.").arg(message));
+    MessageBox::warning(
+        "Exception", QString("Error retrieving update information.\rException: %1.").arg(message));
 }
 
 }  // namespace tenvara

@@ -1,31 +1,30 @@
 // TWebFileInfo: the update procedure after a successful check: the read-me, the download with
 // its progress dialog, the signature check and the start of the downloaded update.
-#include "update/WebFileInfo.h"
-
-#include "update/InfoPage.h"
-#include "platform/MessageBox.h"
-#include "update/PageBuffer.h"
-#include "update/ReadMeDialog.h"
-#include "update/ReadMeFileName.h"
-#include "update/RequestGuard.h"
-#include "platform/SaveFileDialog.h"
-#include "platform/ShellOpen.h"
-#include "update/UpdateFileName.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
-
 #include <limits>
+
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
+#include "platform/ShellOpen.h"
+#include "update/InfoPage.h"
+#include "update/PageBuffer.h"
+#include "update/ReadMeDialog.h"
+#include "update/ReadMeFileName.h"
+#include "update/RequestGuard.h"
+#include "update/UpdateFileName.h"
+#include "update/WebFileInfo.h"
 
 namespace tenvara {
 
 namespace {
 
 QString VersionQuestion(const QString& current, const QString& product, const char* question) {
-    return QStringLiteral("Current version is %1.\rVersion %2 is available.").arg(current, product) + u'\r' +
-           QLatin1StringView(question);
+    return QStringLiteral("Current version is %1.\rVersion %2 is available.")
+               .arg(current, product) +
+           u'\r' + QLatin1StringView(question);
 }
 
 // "<what>\rError: \"<reason>.\"", or "<what>\rError unknown." without a reason.
@@ -46,7 +45,8 @@ qint32 EventCount(qint64 count) {
 // would be run rather than shown, so it is never handed over.
 bool OpenReadMeDocument(const QString& file) {
     if (file.endsWith(QLatin1StringView(".desktop"), Qt::CaseInsensitive)) return false;
-    const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions exec =
+        QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
     if (!QFile::setPermissions(file, QFile::permissions(file) & ~exec)) return false;
     return ShellOpen::openAddress(QUrl::fromLocalFile(file).toString());
 }
@@ -55,8 +55,9 @@ bool OpenReadMeDocument(const QString& file) {
 
 bool TWebFileInfo::ExecuteUpdate() {
     if (!RetrieveInfo()) {
-        MessageBox::warning("Connection Error",
-                            ErrorText("Could not retrieve version information from the Internet.", FLastError));
+        MessageBox::warning(
+            "Connection Error",
+            ErrorText("Could not retrieve version information from the Internet.", FLastError));
         return false;
     }
     if (!IsNewVersion()) {
@@ -65,26 +66,30 @@ bool TWebFileInfo::ExecuteUpdate() {
     }
     if (FOptions.contains(wfioDisplayReadMe)) ShowReadMe(true);
     if (MessageBox::question("Update Available", VersionQuestion(FCurrentVersion, FProductVersion,
-                                                                 "Download the update?")) != QMessageBox::Yes)
+                                                                 "Download the update?")) !=
+        QMessageBox::Yes)
         return false;
 
     const QString target = ChooseUpdateFile();
     if (target.isEmpty()) return false;
 
     if (!DownloadUpdate(target)) {
-        MessageBox::warning("Download Error", ErrorText("Error occurred while downloading update.", FLastError));
+        MessageBox::warning("Download Error",
+                            ErrorText("Error occurred while downloading update.", FLastError));
         return false;
     }
     if (!FOptions.contains(wfioRunUpdate)) return true;
 
     const bool exits = FOptions.contains(wfioExitDuringUpdate);
     const QString install =
-        exits ? QStringLiteral("Do you want to install the update now?\rThis will close %1.").arg(Application::instance().title())
+        exits ? QStringLiteral("Do you want to install the update now?\rThis will close %1.")
+                    .arg(Application::instance().title())
               : QStringLiteral("Do you want to install the update now?");
     if (MessageBox::question("Install Update", install) != QMessageBox::Yes) return true;
 
     // Only a file that the maker has signed is ever started.
-    if (!FCodeSignature.isValid(FLocalFileName) || !ShellOpen::startProgram(FLocalFileName, FRunParams)) {
+    if (!FCodeSignature.isValid(FLocalFileName) ||
+        !ShellOpen::startProgram(FLocalFileName, FRunParams)) {
         CanNotStartProgram();
         return true;
     }
@@ -110,7 +115,8 @@ QString TWebFileInfo::ChooseUpdateFile() {
         if (!existing.exists() && !existing.isSymLink()) return path;
         const MessageBoxRequest question{
             QStringLiteral("Save As"),
-            QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(existing.fileName()),
+            QStringLiteral("%1 already exists.\rDo you want to replace it?")
+                .arg(existing.fileName()),
             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
         if (MessageBox::show(question) == QMessageBox::Yes) {
             // A link is replaced by the new file, never written through.
@@ -126,7 +132,8 @@ bool TWebFileInfo::ShowReadMe(bool Ask) {
     if (FProductReadMe.isEmpty() && FProductReadMeExt.isEmpty()) return false;
     if (Ask && MessageBox::question("Update Available",
                                     VersionQuestion(FCurrentVersion, FProductVersion,
-                                                    "Would you like to view the ReadMe file?")) != QMessageBox::Yes)
+                                                    "Would you like to view the ReadMe file?")) !=
+                   QMessageBox::Yes)
         return false;
 
     if (!FProductReadMeExt.isEmpty()) {
@@ -179,24 +186,30 @@ bool TWebFileInfo::DownloadUpdate(const QString& Target) {
     const QString reason = FLastError;
     {
         TRequestGuard request(new TPageBuffer(CodeSignature::MaxSignatureSize, this));
-        if (DownloadInto(FDownloadURL + QStringLiteral(".sig"), request, "Downloading Update") && request.Stream())
-            CodeSignature::SaveSignature(FLocalFileName, static_cast<TPageBuffer*>(request.Stream())->data());
+        if (DownloadInto(FDownloadURL + QStringLiteral(".sig"), request, "Downloading Update") &&
+            request.Stream())
+            CodeSignature::SaveSignature(FLocalFileName,
+                                         static_cast<TPageBuffer*>(request.Stream())->data());
     }
     FLastError = reason;
     return true;
 }
 
-bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName, const QString& Caption) {
+bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName,
+                                const QString& Caption) {
     FLastError.clear();
     // The request owns the file: a client exception may free it while the download waits.
     TRequestGuard request(new QFile(FileName, this));
     auto* file = static_cast<QFile*>(request.Stream());
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file->errorString()).toStdString());
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(FileName, file->errorString())
+                            .toStdString());
     return DownloadInto(Address, request, Caption);
 }
 
-bool TWebFileInfo::DownloadInto(const QString& Address, TRequestGuard& request, const QString& Caption) {
+bool TWebFileInfo::DownloadInto(const QString& Address, TRequestGuard& request,
+                                const QString& Caption) {
     FLastError.clear();
     PrepareHttpClient();
     THttpCli* client = FHttpClient;
@@ -237,13 +250,16 @@ void TWebFileInfo::HttpDocData() {
 
 void TWebFileInfo::DoDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
     ShowDownloadProgress(BytesReceived, FileSize);
-    if (OnDownloadProgress) OnDownloadProgress(this, EventCount(BytesReceived), EventCount(FileSize));
+    if (OnDownloadProgress)
+        OnDownloadProgress(this, EventCount(BytesReceived), EventCount(FileSize));
 }
 
 void TWebFileInfo::ShowDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
     if (ProgressDialog) ProgressDialog->ShowDownloadProgress(BytesReceived, FileSize);
 }
 
-TWebDlProgress* TWebFileInfo::CreateProgressDialog() { return tenvara::CreateProgressDialog(FUIFont); }
+TWebDlProgress* TWebFileInfo::CreateProgressDialog() {
+    return tenvara::CreateProgressDialog(FUIFont);
+}
 
 }  // namespace tenvara

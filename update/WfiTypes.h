@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,7 +36,9 @@ public:
     }
 
     constexpr bool contains(TWfiOption option) const { return (bits_ & bit(option)) != 0; }
-    constexpr TWfiOptions with(TWfiOption option) const { return fromBits(static_cast<std::uint8_t>(bits_ | bit(option))); }
+    constexpr TWfiOptions with(TWfiOption option) const {
+        return fromBits(static_cast<std::uint8_t>(bits_ | bit(option)));
+    }
     constexpr TWfiOptions without(TWfiOption option) const {
         return fromBits(static_cast<std::uint8_t>(bits_ & ~bit(option)));
     }
@@ -45,14 +46,17 @@ public:
     friend constexpr bool operator==(TWfiOptions, TWfiOptions) = default;
 
 private:
-    static constexpr std::uint8_t bit(TWfiOption option) { return static_cast<std::uint8_t>(1u << option); }
+    static constexpr std::uint8_t bit(TWfiOption option) {
+        return static_cast<std::uint8_t>(1u << option);
+    }
     std::uint8_t bits_ = 0;
 };
 
 enum TWfiVersionFormat : std::uint8_t { wfivBuildNumber, wfivSimpleString };
 
 // Raised for every arrived part of a download.
-using TDownloadProgressEvent = std::function<void(QObject* Sender, qint32 BytesReceived, qint32 FileSize)>;
+using TDownloadProgressEvent =
+    std::function<void(QObject* Sender, qint32 BytesReceived, qint32 FileSize)>;
 
 // Names of the META items looked for on the page. An empty name is not looked for.
 struct TWfiTags {

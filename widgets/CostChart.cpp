@@ -92,7 +92,9 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
         return lastYear == 1 ? plot.center().x()
                              : plot.left() + (year - 1) / (lastYear - 1) * plot.width();
     };
-    auto yOf = [&](double amount) { return plot.bottom() - (amount - low) / (high - low) * plot.height(); };
+    auto yOf = [&](double amount) {
+        return plot.bottom() - (amount - low) / (high - low) * plot.height();
+    };
 
     // Grid and the amounts of the vertical axis.
     p.setPen(palette().color(QPalette::Text));
@@ -187,8 +189,8 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
         p.drawLine(QPointF(x, y), QPointF(x + swatch, y));
         x += swatch + 4;
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(QRectF(x, 2, fm.horizontalAdvance(label) + 2, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   label);
+        p.drawText(QRectF(x, 2, fm.horizontalAdvance(label) + 2, fm.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, label);
         x += fm.horizontalAdvance(label) + gap;
     };
     legendEntry(kBuyingColor, buyingLabel);

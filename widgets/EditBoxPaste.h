@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-
 #include <functional>
 
 namespace tenvara {
@@ -17,7 +16,8 @@ inline void showEditMenu(QLineEdit* box, QContextMenuEvent* event, const std::fu
                          const std::function<void()>& paste) {
     QMenu menu(box);
     menu.addAction(QLineEdit::tr("Cu&t"), box, cut)->setEnabled(box->hasSelectedText());
-    menu.addAction(QLineEdit::tr("&Copy"), box, &QLineEdit::copy)->setEnabled(box->hasSelectedText());
+    menu.addAction(QLineEdit::tr("&Copy"), box, &QLineEdit::copy)
+        ->setEnabled(box->hasSelectedText());
     menu.addAction(QLineEdit::tr("&Paste"), box, paste);
     menu.addSeparator();
     menu.addAction(QLineEdit::tr("Select &All"), box, &QLineEdit::selectAll);
@@ -27,7 +27,8 @@ inline void showEditMenu(QLineEdit* box, QContextMenuEvent* event, const std::fu
 // A middle click pastes the X11 selection; returns whether the click was taken.
 inline bool pasteSelectionOnMiddleClick(QLineEdit* box, QMouseEvent* event,
                                         const std::function<void(const QString&)>& typeText) {
-    if (event->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection()) return false;
+    if (event->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
+        return false;
     box->deselect();
     typeText(QApplication::clipboard()->text(QClipboard::Selection));
     return true;

@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <Qt>
-
 #include <functional>
 
 namespace tenvara {
@@ -20,16 +19,20 @@ inline bool leavesBox(Qt::FocusReason reason) {
 
 // Whether the focus came back to a box by the activation of its window: the box then selects
 // its whole text, so that typing replaces it.
-inline bool focusBackByActivation(Qt::FocusReason reason) { return reason == Qt::ActiveWindowFocusReason; }
+inline bool focusBackByActivation(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason;
+}
 
 // The focus may come back from the menu bar to another control of the window than the box it
 // left (a menu command that moves it). Calls `leave` when the focus lands on another control of
 // the box's window while `stillInBox` holds, so that the box is left all the same.
-inline void leaveWhenFocusMovesOn(QWidget* box, std::function<bool()> stillInBox, std::function<void()> leave) {
+inline void leaveWhenFocusMovesOn(QWidget* box, std::function<bool()> stillInBox,
+                                  std::function<void()> leave) {
     QObject::connect(qApp, &QApplication::focusChanged, box,
-                     [box, stillInBox = std::move(stillInBox), leave = std::move(leave)](QWidget*, QWidget* now) {
-                         if (now && now != box && now->window() == box->window() && !qobject_cast<QMenuBar*>(now) &&
-                             stillInBox())
+                     [box, stillInBox = std::move(stillInBox), leave = std::move(leave)](
+                         QWidget*, QWidget* now) {
+                         if (now && now != box && now->window() == box->window() &&
+                             !qobject_cast<QMenuBar*>(now) && stillInBox())
                              leave();
                      });
 }

@@ -39,13 +39,10 @@ void HtmlLabel::paintEvent(QPaintEvent*) {
     document_.documentLayout()->draw(&painter, context);
 }
 
-void HtmlLabel::resizeEvent(QResizeEvent*) {
-    document_.setTextWidth(width());
-}
+void HtmlLabel::resizeEvent(QResizeEvent*) { document_.setTextWidth(width()); }
 
 void HtmlLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
-        layoutText();
+    if (event->type() == QEvent::FontChange) layoutText();
     QWidget::changeEvent(event);
 }
 

@@ -5,10 +5,8 @@
 namespace tenvara {
 
 void LinkControl::click() {
-    if (address_.isEmpty())
-        return;
-    if (!ShellOpen::openAddress(address_.left(MaxAddressLength)))
-        ShellOpen::beep();
+    if (address_.isEmpty()) return;
+    if (!ShellOpen::openAddress(address_.left(MaxAddressLength))) ShellOpen::beep();
 }
 
 }  // namespace tenvara

@@ -1,16 +1,16 @@
 #include "widgets/MoneyText.h"
 
-#include "calc/Exceptions.h"
-
 #include <charconv>
 #include <cmath>
 #include <string>
+
+#include "calc/Exceptions.h"
 
 namespace tenvara::money {
 
 namespace {
 
-constexpr long double CentLimit = 0x1p63L;  // first magnitude a qint64 cannot hold
+constexpr long double CentLimit = 0x1p63L;               // first magnitude a qint64 cannot hold
 constexpr qint64 ScientificCents = 100'000'000'000'000;  // 10^(ShownDigits + 2)
 
 // Mantissa with up to 15 significant digits, trailing zeros dropped: 1.5E+13.
@@ -47,10 +47,12 @@ QString shownText(long double amount, const QLocale& locale) {
 
 QString editText(long double amount, const QLocale& locale) {
     const qint64 cents = centsOf(amount);
-    const quint64 magnitude = cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    const quint64 magnitude =
+        cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
     const QString units = locale.toString(static_cast<qulonglong>(magnitude / 100));
     const QString hundredths = QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
-    return (cents < 0 ? locale.negativeSign() : QString()) + units + locale.decimalPoint() + hundredths;
+    return (cents < 0 ? locale.negativeSign() : QString()) + units + locale.decimalPoint() +
+           hundredths;
 }
 
 std::optional<long double> parseTyped(const QString& text, const QLocale& locale) {
@@ -69,7 +71,8 @@ std::optional<long double> parseTyped(const QString& text, const QLocale& locale
     }
     if (reduced.empty()) return 0.0L;
     long double amount = 0.0L;
-    const auto [end, error] = std::from_chars(reduced.data(), reduced.data() + reduced.size(), amount);
+    const auto [end, error] =
+        std::from_chars(reduced.data(), reduced.data() + reduced.size(), amount);
     if (error != std::errc() || end != reduced.data() + reduced.size()) return std::nullopt;
     return negative && amount != 0.0L ? -amount : amount;
 }

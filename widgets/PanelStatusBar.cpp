@@ -1,8 +1,9 @@
 #include "widgets/PanelStatusBar.h"
 
+#include <qdrawutil.h>
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace tenvara {
 
@@ -25,8 +26,7 @@ int PanelStatusBar::addPanel(const Panel& panel) {
 }
 
 void PanelStatusBar::setPanelText(int index, const QString& text) {
-    if (panels_[index].text == text)
-        return;
+    if (panels_[index].text == text) return;
     panels_[index].text = text;
     update(panelRect(index));
 }
@@ -38,15 +38,13 @@ void PanelStatusBar::setPanelWidth(int index, int width) {
 
 QRect PanelStatusBar::panelRect(int index) const {
     int left = 0;
-    for (int i = 0; i < index; ++i)
-        left += panels_[i].width + PanelGap;
+    for (int i = 0; i < index; ++i) left += panels_[i].width + PanelGap;
     return QRect(left, 0, panels_[index].width, height());
 }
 
 int PanelStatusBar::panelAt(const QPoint& point) const {
     for (int i = 0; i < panelCount(); ++i)
-        if (panelRect(i).contains(point))
-            return i;
+        if (panelRect(i).contains(point)) return i;
     return -1;
 }
 
@@ -65,11 +63,13 @@ void PanelStatusBar::paintEvent(QPaintEvent*) {
         painter.setClipRect(area.adjusted(1, 1, -1, -1));
         // Centred text too wide for its panel starts at the left edge, so its beginning shows.
         Qt::Alignment alignment = p.alignment;
-        if ((alignment & Qt::AlignHCenter) && painter.fontMetrics().horizontalAdvance(p.text) > area.width())
+        if ((alignment & Qt::AlignHCenter) &&
+            painter.fontMetrics().horizontalAdvance(p.text) > area.width())
             alignment = Qt::AlignLeft;
         const int margin = alignment & Qt::AlignHCenter ? 0 : 1;
-        painter.drawText(area.adjusted(margin + (p.bevel == Bevel::None ? 0 : TextMargin - 1), 0, -margin, 0),
-                         int(alignment | Qt::AlignVCenter | Qt::TextDontClip), p.text);
+        painter.drawText(
+            area.adjusted(margin + (p.bevel == Bevel::None ? 0 : TextMargin - 1), 0, -margin, 0),
+            int(alignment | Qt::AlignVCenter | Qt::TextDontClip), p.text);
         painter.restore();
     }
 }
@@ -79,9 +79,7 @@ void PanelStatusBar::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(event->modifiers(), at.x(), at.y());
 }
 
-void PanelStatusBar::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
+void PanelStatusBar::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void PanelStatusBar::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();

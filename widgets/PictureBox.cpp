@@ -4,9 +4,7 @@
 
 namespace tenvara {
 
-PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
-    setMouseTracking(true);
-}
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) { setMouseTracking(true); }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
@@ -14,11 +12,11 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click)
-        emit clicked();
+    if (click) emit clicked();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

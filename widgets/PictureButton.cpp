@@ -13,19 +13,14 @@ PictureButton::PictureButton(QWidget* parent, bool flat) : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
-void PictureButton::setHint(const QString& hint) {
-    HintTracker::setHint(this, hint);
-}
+void PictureButton::setHint(const QString& hint) { HintTracker::setHint(this, hint); }
 
-QString PictureButton::hint() const {
-    return HintTracker::ownHint(this);
-}
+QString PictureButton::hint() const { return HintTracker::ownHint(this); }
 
 void PictureButton::initStyleOption(QStyleOptionToolButton* option) const {
     QToolButton::initStyleOption(option);
     // A picture alone is centred; with a caption the two sit side by side.
-    if (text().isEmpty())
-        option->toolButtonStyle = Qt::ToolButtonIconOnly;
+    if (text().isEmpty()) option->toolButtonStyle = Qt::ToolButtonIconOnly;
 }
 
 }  // namespace tenvara

@@ -1,9 +1,5 @@
 #include "widgets/TFnpNumericEdit.h"
 
-#include "widgets/EditBoxPaste.h"
-#include "widgets/FocusRules.h"
-#include "calc/Exceptions.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +12,10 @@
 #include <climits>
 #include <cmath>
 #include <utility>
+
+#include "calc/Exceptions.h"
+#include "widgets/EditBoxPaste.h"
+#include "widgets/FocusRules.h"
 
 namespace tenvara {
 
@@ -85,10 +85,12 @@ TFnpNumericEdit::TFnpNumericEdit(int decimals, QWidget* parent)
     setAcceptDrops(false);
     setAlignment(Qt::AlignCenter);
     setValue(0.0);
-    leaveWhenFocusMovesOn(this, [this] { return entered_; }, [this] {
-        entered_ = false;
-        emit exited();
-    });
+    leaveWhenFocusMovesOn(
+        this, [this] { return entered_; },
+        [this] {
+            entered_ = false;
+            emit exited();
+        });
 }
 
 TFnpNumericEdit::Number TFnpNumericEdit::number() const {
@@ -120,7 +122,8 @@ void TFnpNumericEdit::show(const Number& number) {
 double TFnpNumericEdit::value() const {
     bool ok = false;
     const double number = QLocale().toDouble(text(), &ok);
-    if (!ok) throw EConvertError("'" + text().toStdString() + "' is not a valid floating point value");
+    if (!ok)
+        throw EConvertError("'" + text().toStdString() + "' is not a valid floating point value");
     return number;
 }
 
@@ -257,7 +260,8 @@ void TFnpNumericEdit::keyPressEvent(QKeyEvent* event) {
         pasteClipboard();
         return;
     }
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
         Number n = number();
         if (hasSelectedText())
@@ -289,7 +293,8 @@ void TFnpNumericEdit::focusInEvent(QFocusEvent* event) {
     const bool entering = !entered_;
     entered_ = true;
     QLineEdit::focusInEvent(event);
-    if ((entering && event->reason() != Qt::MouseFocusReason) || focusBackByActivation(event->reason()))
+    if ((entering && event->reason() != Qt::MouseFocusReason) ||
+        focusBackByActivation(event->reason()))
         selectAll();
 }
 
@@ -302,11 +307,13 @@ void TFnpNumericEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TFnpNumericEdit::contextMenuEvent(QContextMenuEvent* event) {
-    showEditMenu(this, event, [this] { cutSelection(); }, [this] { pasteClipboard(); });
+    showEditMenu(
+        this, event, [this] { cutSelection(); }, [this] { pasteClipboard(); });
 }
 
 void TFnpNumericEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (pasteSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); })) return;
+    if (pasteSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); }))
+        return;
     QLineEdit::mouseReleaseEvent(event);
 }
 

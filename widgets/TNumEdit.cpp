@@ -1,9 +1,5 @@
 #include "widgets/TNumEdit.h"
 
-#include "widgets/EditBoxPaste.h"
-#include "widgets/FocusRules.h"
-#include "widgets/MoneyText.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -11,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include "widgets/EditBoxPaste.h"
+#include "widgets/FocusRules.h"
+#include "widgets/MoneyText.h"
 
 namespace tenvara {
 
@@ -24,7 +24,8 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);  // every character goes through keyPressEvent
     setAcceptDrops(false);
     showValue();
-    leaveWhenFocusMovesOn(this, [this] { return editing_; }, [this] { leave(); });
+    leaveWhenFocusMovesOn(
+        this, [this] { return editing_; }, [this] { leave(); });
 }
 
 void TNumEdit::setValue(long double value) {
@@ -35,7 +36,8 @@ void TNumEdit::setValue(long double value) {
 void TNumEdit::resetValue(long double value) {
     // Both texts are formed before anything changes, so a value too large leaves the box as it was.
     const QLocale locale;
-    const QString text = editing_ ? money::editText(value, locale) : money::shownText(value, locale);
+    const QString text =
+        editing_ ? money::editText(value, locale) : money::shownText(value, locale);
     value_ = value;
     setText(text);
 }
@@ -55,7 +57,8 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
         setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     QLineEdit::focusInEvent(event);
-    if ((entering && event->reason() != Qt::MouseFocusReason) || focusBackByActivation(event->reason()))
+    if ((entering && event->reason() != Qt::MouseFocusReason) ||
+        focusBackByActivation(event->reason()))
         selectAll();
 }
 
@@ -93,7 +96,8 @@ bool TNumEdit::typeChar(QChar c) {
     const QString point = locale.decimalPoint();
     const QString minus = locale.negativeSign();
     const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digit && typed != locale.groupSeparator() && typed != point && typed != minus) return false;
+    if (!digit && typed != locale.groupSeparator() && typed != point && typed != minus)
+        return false;
 
     // Judge the text the keystroke would leave, the selection replaced.
     QString after = text();
@@ -119,7 +123,8 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && text.size() == 1 && text.at(0).isPrint()) {
         typeChar(text.at(0));  // characters outside the rules are swallowed
         return;
@@ -128,11 +133,13 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
-    showEditMenu(this, event, [this] { cut(); }, [this] { typeText(QApplication::clipboard()->text()); });
+    showEditMenu(
+        this, event, [this] { cut(); }, [this] { typeText(QApplication::clipboard()->text()); });
 }
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (pasteSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); })) return;
+    if (pasteSelectionOnMiddleClick(this, event, [this](const QString& text) { typeText(text); }))
+        return;
     QLineEdit::mouseReleaseEvent(event);
 }
 

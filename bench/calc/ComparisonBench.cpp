@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "calc/Comparison.h"
 #include "bench/calc/PlainComparison.h"
+#include "calc/Comparison.h"
 
 namespace {
 

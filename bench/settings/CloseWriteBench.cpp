@@ -3,14 +3,13 @@
 // (the flush to disk, with fdatasync and with fsync, and the rename), to show where the time
 // goes. Wall-clock time: the cost is waiting for the disk, not the processor.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "settings/SavedValues.h"
 
@@ -31,8 +30,10 @@ void FlushSmallFile(benchmark::State& state) {
     for (auto _ : state) {
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (::write(fd, text.constData(), text.size()) != text.size()) state.SkipWithError("write");
-        if (state.range(0) == 1) ::fdatasync(fd);
-        else ::fsync(fd);
+        if (state.range(0) == 1)
+            ::fdatasync(fd);
+        else
+            ::fsync(fd);
         ::close(fd);
     }
     state.SetLabel(state.range(0) == 1 ? "fdatasync" : "fsync");
@@ -55,7 +56,12 @@ void RenameOver(benchmark::State& state) {
 }
 
 BENCHMARK(SaveAtClose)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(FlushSmallFile)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FlushSmallFile)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(RenameOver)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

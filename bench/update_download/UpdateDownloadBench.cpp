@@ -5,28 +5,27 @@
 //   tenvara_bench_update_download [bytes]      (default 1 GiB)
 //
 // The modes "serve", "fetch" and "verify" are the children this program starts.
-#include "bench/update_download/BenchDownload.h"
-#include "platform/CodeSignature.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/TestSigning.h"
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "bench/update_download/BenchDownload.h"
+#include "platform/CodeSignature.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestSigning.h"
 
 extern char** environ;
 
@@ -37,9 +36,7 @@ using tenvara::test::LoopbackHttpServer;
 constexpr qint64 OneGiB = qint64(1) << 30;
 const char* const UpdatePath = "/update.bin";
 
-double MiB(qint64 bytes) {
-    return static_cast<double>(bytes) / (1 << 20);
-}
+double MiB(qint64 bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 // ---- the children ------------------------------------------------------------------------
 
@@ -77,7 +74,8 @@ int Verify(const QString& file) {
     const double signSeconds = timer.nsecsElapsed() / 1e9;
     timer.restart();
     const bool valid = tenvara::CodeSignature(root.certificatePem(), "Bench Signer").isValid(file);
-    std::printf("%.3f %.3f %s\n", signSeconds, timer.nsecsElapsed() / 1e9, valid ? "valid" : "invalid");
+    std::printf("%.3f %.3f %s\n", signSeconds, timer.nsecsElapsed() / 1e9,
+                valid ? "valid" : "invalid");
     return valid ? 0 : 1;
 }
 
@@ -100,7 +98,8 @@ Child Spawn(const std::vector<std::string>& args) {
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     Child child;
-    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     child.out = fds[0];
@@ -131,7 +130,8 @@ Finished RunToEnd(const std::vector<std::string>& args) {
     int status = 0;
     rusage usage{};
     wait4(child.pid, &status, 0, &usage);
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.peakKiB = usage.ru_maxrss;
     return result;
@@ -143,15 +143,19 @@ bool HoldsGeneratedBody(const QString& path, qint64 size) {
     if (!file.open(QIODevice::ReadOnly) || file.size() != size) return false;
     for (qint64 offset = 0; offset < size; offset += size / 97 + 1) {
         char c;
-        if (!file.seek(offset) || !file.getChar(&c) || c != LoopbackHttpServer::GeneratedByte(offset)) return false;
+        if (!file.seek(offset) || !file.getChar(&c) ||
+            c != LoopbackHttpServer::GeneratedByte(offset))
+            return false;
     }
     char last;
-    return file.seek(size - 1) && file.getChar(&last) && last == LoopbackHttpServer::GeneratedByte(size - 1);
+    return file.seek(size - 1) && file.getChar(&last) &&
+           last == LoopbackHttpServer::GeneratedByte(size - 1);
 }
 
 void Report(const char* what, qint64 bytes, double seconds, long peakKiB, bool ok) {
-    std::printf("%-28s %8.1f MiB in %7.3f s = %8.1f MiB/s   peak RSS %7.1f MiB   %s\n", what, MiB(bytes), seconds,
-                seconds > 0 ? MiB(bytes) / seconds : 0.0, peakKiB / 1024.0, ok ? "ok" : "FAILED");
+    std::printf("%-28s %8.1f MiB in %7.3f s = %8.1f MiB/s   peak RSS %7.1f MiB   %s\n", what,
+                MiB(bytes), seconds, seconds > 0 ? MiB(bytes) / seconds : 0.0, peakKiB / 1024.0,
+                ok ? "ok" : "FAILED");
 }
 
 int Run(qint64 size) {
@@ -168,7 +172,8 @@ int Run(qint64 size) {
     close(server.out);
     if (server.pid < 0 || port.empty()) return 1;
     const std::string address = "http://127.0.0.1:" + port + UpdatePath;
-    std::printf("loopback download of %lld bytes from %s\n", static_cast<long long>(size), address.c_str());
+    std::printf("loopback download of %lld bytes from %s\n", static_cast<long long>(size),
+                address.c_str());
 
     int failures = 0;
     const std::string curlFile = dir.filePath("curl.bin").toStdString();
@@ -201,10 +206,11 @@ int Run(qint64 size) {
     {
         double signSeconds = 0, checkSeconds = 0;
         std::sscanf(verify.output.c_str(), "%lf %lf", &signSeconds, &checkSeconds);
-        std::printf("signature of the file: signed in %.3f s, checked in %.3f s = %.1f MiB/s, "
-                    "peak RSS %.1f MiB (signing and checking)   %s\n",
-                    signSeconds, checkSeconds, checkSeconds > 0 ? MiB(size) / checkSeconds : 0.0,
-                    verify.peakKiB / 1024.0, verify.ok ? "ok" : "FAILED");
+        std::printf(
+            "signature of the file: signed in %.3f s, checked in %.3f s = %.1f MiB/s, "
+            "peak RSS %.1f MiB (signing and checking)   %s\n",
+            signSeconds, checkSeconds, checkSeconds > 0 ? MiB(size) / checkSeconds : 0.0,
+            verify.peakKiB / 1024.0, verify.ok ? "ok" : "FAILED");
         failures += !verify.ok;
     }
 
@@ -219,7 +225,8 @@ int Run(qint64 size) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "serve" && argc == 3) return Serve(argc, argv, std::atoll(argv[2]));
-    if (mode == "fetch" && argc == 4) return Fetch(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (mode == "fetch" && argc == 4)
+        return Fetch(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (mode == "verify" && argc == 3) return Verify(QString::fromLocal8Bit(argv[2]));
     const qint64 size = argc > 1 ? std::atoll(argv[1]) : OneGiB;
     if (size <= 0) {

@@ -7,11 +7,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "platform/Application.h"
 #include "calc/ByYear.h"
+#include "platform/Application.h"
+#include "settings/SavedValues.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
-#include "settings/SavedValues.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -63,7 +63,8 @@ void Recalculate(benchmark::State& state, Page mode, bool paint) {
 BENCHMARK_CAPTURE(Recalculate, WithoutPage, Page::Without, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Recalculate, PageHidden, Page::Hidden, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Recalculate, PageShown, Page::Shown, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Recalculate, WithoutPagePainted, Page::Without, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Recalculate, WithoutPagePainted, Page::Without, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Recalculate, PageShownPainted, Page::Shown, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

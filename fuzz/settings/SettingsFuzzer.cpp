@@ -1,24 +1,23 @@
 // Feeds arbitrary bytes to the INI reader and writer and to the number readers, and checks
 // what must hold for any input: a written key reads back, the other keys keep their values,
 // and every number that is read can be written and read again.
-#include "settings/IniText.h"
-#include "settings/NumberText.h"
-
 #include <QLocale>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "settings/IniText.h"
+#include "settings/NumberText.h"
 
 using namespace tenvara;
 
 namespace {
 
 const char* const keys[][2] = {
-    {"LastValues", "CurrentRent"},   {"LastValues", "AnnualRentIncrease"},
-    {"LastValues", "PurchasePrice"}, {"LastValues", "DownPaymentPercentage"},
-    {"LastValues", "TermInYears"},   {"LastValues", "InterestRate"},
-    {"LastValues", "YearsUntilSell"}, {"LastValues", "HomeAppreciationPercentage"},
+    {"LastValues", "CurrentRent"},     {"LastValues", "AnnualRentIncrease"},
+    {"LastValues", "PurchasePrice"},   {"LastValues", "DownPaymentPercentage"},
+    {"LastValues", "TermInYears"},     {"LastValues", "InterestRate"},
+    {"LastValues", "YearsUntilSell"},  {"LastValues", "HomeAppreciationPercentage"},
     {"LastValues", "PropertyTaxRate"}, {"LastValues", "IncomeTaxRate"},
     {"GeneralValues", "Run"},
 };
@@ -35,9 +34,11 @@ void checkNumbers(const QString& text) {
             check(std::isfinite(*value));
             // Rounded to 15 digits, values next to the largest double go beyond it.
             if (std::fabs(*value) <= 1.79769313486231e308) {
-                const std::optional<double> back = parseDecimal(formatDecimal(*value, locale), locale);
+                const std::optional<double> back =
+                    parseDecimal(formatDecimal(*value, locale), locale);
                 check(back.has_value());
-                check(*value == 0 ? *back == 0 : std::fabs(*back - *value) <= std::fabs(*value) * 1e-14);
+                check(*value == 0 ? *back == 0
+                                  : std::fabs(*back - *value) <= std::fabs(*value) * 1e-14);
             }
         }
     }

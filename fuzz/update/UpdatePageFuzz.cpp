@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the product information page reader, the date reader and the
 // version comparison. None may crash or hang; the checks below hold for every input.
+#include <cstdint>
+#include <cstdlib>
+
 #include "calc/Exceptions.h"
 #include "update/InfoPage.h"
 #include "update/ProductDate.h"
 #include "update/VersionCompare.h"
-
-#include <cstdint>
-#include <cstdlib>
 
 using namespace tenvara;
 

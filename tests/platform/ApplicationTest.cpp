@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QWidget>
-
 #include <memory>
 
 #include "platform/Application.h"
@@ -54,7 +53,8 @@ TEST_F(ApplicationTest, EscapingExceptionOfAWiredHandlerReachesTheCurrentHandler
     Application::connectHandler(&button, &QPushButton::clicked, &button, [] {
         throw tenvara::EConvertError("'x' is not a valid floating point value");
     });
-    Application::connectHandler(&button, &QPushButton::clicked, &button, [&] { ranAfterThrow = true; });
+    Application::connectHandler(&button, &QPushButton::clicked, &button,
+                                [&] { ranAfterThrow = true; });
 
     button.click();
 
@@ -70,7 +70,8 @@ TEST_F(ApplicationTest, HandlerReceivesTheSignalsArguments) {
     QPushButton button;
     button.setCheckable(true);
     bool checked = false;
-    Application::connectHandler(&button, &QPushButton::toggled, &button, [&](bool on) { checked = on; });
+    Application::connectHandler(&button, &QPushButton::toggled, &button,
+                                [&](bool on) { checked = on; });
     button.click();
     EXPECT_TRUE(checked);
     EXPECT_EQ(seen.count, 0);
@@ -82,7 +83,8 @@ TEST_F(ApplicationTest, ExceptionKeepsItsTypeOnTheWayToTheHandler) {
         isMathError = dynamic_cast<const tenvara::EMathError*>(&e) != nullptr;
     }});
     Application::dispatch(nullptr, [] {
-        throw tenvara::EMathError(tenvara::EMathError::Kind::ZeroDivide, "Floating point division by zero");
+        throw tenvara::EMathError(tenvara::EMathError::Kind::ZeroDivide,
+                                  "Floating point division by zero");
     });
     EXPECT_TRUE(isMathError);
 }
@@ -148,7 +150,8 @@ TEST_F(ApplicationTest, WithoutAHandlerTheStandardErrorBoxShowsTheMessage) {
 
 TEST_F(ApplicationTest, AHandlerThatThrowsDoesNotEscapeTheDispatcher) {
     MessageBox::ScopedAnswerer answerer([](const MessageBoxRequest&) { return QMessageBox::Ok; });
-    Application::instance().setOnException({[](QObject*, const std::exception&) { throw std::runtime_error("again"); }});
+    Application::instance().setOnException(
+        {[](QObject*, const std::exception&) { throw std::runtime_error("again"); }});
     Application::dispatch(nullptr, [] { throw std::runtime_error("first"); });
     SUCCEED();
 }
@@ -173,7 +176,8 @@ TEST(ApplicationHint, EventComesOnlyWhenTheHintChanges) {
     Application& app = Application::instance();
     app.setHint({});
     QStringList raised;
-    auto connection = QObject::connect(&app, &Application::hintChanged, [&](const QString& h) { raised << h; });
+    auto connection =
+        QObject::connect(&app, &Application::hintChanged, [&](const QString& h) { raised << h; });
     app.setHint("Reset| Reset Default Values ...");
     app.setHint("Reset| Reset Default Values ...");
     app.setHint("Exit");
@@ -194,18 +198,21 @@ TEST(ApplicationHint, TimingGoesToTheStyleAndLongHintsWrap) {
 
     const QFont font;
     EXPECT_EQ(tenvara::HintStyle::wrapped("Exit", font), "Exit");
-    const QString longHint = "This is the average rent payment during the time until you sell.  "
-                             "It accounts for the annual rent increase.";
+    const QString longHint =
+        "This is the average rent payment during the time until you sell.  "
+        "It accounts for the annual rent increase.";
     const QString wrapped = tenvara::HintStyle::wrapped(longHint, font);
     EXPECT_TRUE(wrapped.contains("width=\"300\""));
     EXPECT_TRUE(wrapped.contains("It accounts for the annual rent increase."));
-    EXPECT_TRUE(tenvara::HintStyle::wrapped("Say \"pay\" <now> " + longHint, font).contains("&lt;now&gt;"));
+    EXPECT_TRUE(
+        tenvara::HintStyle::wrapped("Say \"pay\" <now> " + longHint, font).contains("&lt;now&gt;"));
 }
 
 TEST(ApplicationHint, TooltipShowsThroughTheHintWindowWrappedAtItsWidth) {
     Application::instance().setHintHidePause(Application::DefaultHintHidePause);
     QWidget label;
-    const QString hint = "This is what you will still owe on your mortgage loan at the time you plan to sell.";
+    const QString hint =
+        "This is what you will still owe on your mortgage loan at the time you plan to sell.";
     label.setToolTip(hint);
     label.resize(100, 20);
     label.show();

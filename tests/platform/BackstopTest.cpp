@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QObject>
-
 #include <stdexcept>
 
 #include "platform/Application.h"
@@ -18,8 +17,7 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) {
-            if (abort)
-                throw tenvara::EAbort();
+            if (abort) throw tenvara::EAbort();
             throw std::runtime_error("thrown inside event delivery");
         }
         return QObject::event(e);

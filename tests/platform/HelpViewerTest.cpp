@@ -78,7 +78,8 @@ TEST_F(HelpViewerTest, KeywordSearchFindsTheTopic) {
     ASSERT_GT(viewer->indexList()->count(), 30);
     QTest::keyClicks(viewer->searchField(), "equi");
     ASSERT_NE(viewer->indexList()->currentItem(), nullptr);
-    EXPECT_TRUE(viewer->indexList()->currentItem()->text().startsWith("equity", Qt::CaseInsensitive));
+    EXPECT_TRUE(
+        viewer->indexList()->currentItem()->text().startsWith("equity", Qt::CaseInsensitive));
     QTest::keyClick(viewer->searchField(), Qt::Key_Return);
     EXPECT_EQ(viewer->currentTopic(), 10350);
 
@@ -95,8 +96,7 @@ TEST_F(HelpViewerTest, HelpOnHelpAndBack) {
     EXPECT_TRUE(viewer->pageText().startsWith("Using Help"));
     const auto buttons = viewer->findChildren<QPushButton*>();
     for (QPushButton* b : buttons)
-        if (b->text() == "&Back")
-            b->click();
+        if (b->text() == "&Back") b->click();
     EXPECT_EQ(viewer->currentTopic(), 10000);
 }
 
@@ -115,19 +115,33 @@ TEST(HelpFileTest, ExplainsEveryBoxAndResult) {
     HelpFile file;
     ASSERT_TRUE(file.load(HelpPath));
     QSet<QString> titles;
-    for (const auto& topic : file.topics())
-        titles << topic.title;
+    for (const auto& topic : file.topics()) titles << topic.title;
     const char* boxes[] = {
-        "Current Rent", "Annual Rent Increase (%)", "Purchase Price of Home", "Down Payment Percentage (%)",
-        "Term of Mortgage Loan in Years", "Interest Rate on Mortgage (%)", "Years You Will Own Before Selling",
-        "Annual Home Appreciation Rate (%)", "Annual Property Tax Rate (%)", "Federal Tax Rate", "Amount Borrowed",
-        "Your Monthly Payment (P&I)", "Total Expenditures if BUYING", "Remaining Mortgage Balance",
-        "Appreciated Home Value", "Total Equity", "Savings", "Average Effective Monthly Cost",
-        "Total Effective Cost if BUYING", "Average Monthly Rent Payment", "Total Cost if RENTING",
-        "Welcome to Tenvara", "Using Help",
+        "Current Rent",
+        "Annual Rent Increase (%)",
+        "Purchase Price of Home",
+        "Down Payment Percentage (%)",
+        "Term of Mortgage Loan in Years",
+        "Interest Rate on Mortgage (%)",
+        "Years You Will Own Before Selling",
+        "Annual Home Appreciation Rate (%)",
+        "Annual Property Tax Rate (%)",
+        "Federal Tax Rate",
+        "Amount Borrowed",
+        "Your Monthly Payment (P&I)",
+        "Total Expenditures if BUYING",
+        "Remaining Mortgage Balance",
+        "Appreciated Home Value",
+        "Total Equity",
+        "Savings",
+        "Average Effective Monthly Cost",
+        "Total Effective Cost if BUYING",
+        "Average Monthly Rent Payment",
+        "Total Cost if RENTING",
+        "Welcome to Tenvara",
+        "Using Help",
     };
-    for (const char* box : boxes)
-        EXPECT_TRUE(titles.contains(box)) << box;
+    for (const char* box : boxes) EXPECT_TRUE(titles.contains(box)) << box;
     ASSERT_NE(file.topic(10000), nullptr);
     ASSERT_NE(file.topic(HelpViewer::UsingHelpTopic), nullptr);
 
@@ -144,10 +158,11 @@ TEST(HelpFileTest, ExplainsEveryBoxAndResult) {
 
 TEST(HelpFileTest, SplitsTopicsAndSortsTheIndex) {
     HelpFile file;
-    file.parse("<html><head><title>T</title></head><body>"
-               "<h2><a name=\"2\" title=\"zeta;Alpha\"></a>Second</h2><p>two</p>"
-               "<h2><a name=\"1\"></a>First <i>one</i></h2><p>one</p>"
-               "</body></html>");
+    file.parse(
+        "<html><head><title>T</title></head><body>"
+        "<h2><a name=\"2\" title=\"zeta;Alpha\"></a>Second</h2><p>two</p>"
+        "<h2><a name=\"1\"></a>First <i>one</i></h2><p>one</p>"
+        "</body></html>");
     ASSERT_EQ(file.topics().size(), 2);
     EXPECT_EQ(file.documentTitle(), "T");
     EXPECT_EQ(file.topics()[0].context, 2);
@@ -156,8 +171,7 @@ TEST(HelpFileTest, SplitsTopicsAndSortsTheIndex) {
     EXPECT_EQ(file.topics()[1].title, "First one");
     EXPECT_FALSE(file.topics()[1].html.contains("</body>"));
     QStringList words;
-    for (const auto& entry : file.index())
-        words << entry.first;
+    for (const auto& entry : file.index()) words << entry.first;
     EXPECT_EQ(words, QStringList({"Alpha", "First one", "Second", "zeta"}));
 }
 

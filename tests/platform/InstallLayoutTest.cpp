@@ -34,7 +34,8 @@ TEST(InstallLayoutTest, HelpFileIsFoundBesideTheProgramOrInTheInstalledShareFold
         ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
         if (c.beside) touch(prefix.filePath("bin/freetnv.hlp"));
         if (c.installed) touch(prefix.filePath("share/tenvara/freetnv.hlp"));
-        EXPECT_EQ(tenvara::locateHelpFile(prefix.filePath("bin") + "/"), prefix.filePath(c.expected))
+        EXPECT_EQ(tenvara::locateHelpFile(prefix.filePath("bin") + "/"),
+                  prefix.filePath(c.expected))
             << "beside " << c.beside << ", installed " << c.installed;
     }
 }

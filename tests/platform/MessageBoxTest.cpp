@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
@@ -28,7 +28,9 @@ TEST(MessageBoxTest, AnswererSeesEveryBoxAndAnswersIt) {
     });
 
     MessageBox::information("Information", "An unidentified error has occurred.");
-    MessageBox::warning("Connection Error", "Could not retrieve version information from the Internet.\rError unknown.");
+    MessageBox::warning(
+        "Connection Error",
+        "Could not retrieve version information from the Internet.\rError unknown.");
     const auto answer = MessageBox::question("Update Available", "Download the update?");
     MessageBox::showMessage("404");
     MessageBox::showError("'abc' is not a valid floating point value");
@@ -51,7 +53,8 @@ TEST(MessageBoxTest, AnswererSeesEveryBoxAndAnswersIt) {
         EXPECT_EQ(boxes[i].icon, expected[i].icon) << i;
         EXPECT_EQ(boxes[i].buttons, expected[i].buttons) << i;
     }
-    EXPECT_EQ(boxes[1].text, "Could not retrieve version information from the Internet.\rError unknown.")
+    EXPECT_EQ(boxes[1].text,
+              "Could not retrieve version information from the Internet.\rError unknown.")
         << "the answerer sees the text as given";
     EXPECT_EQ(boxes[4].text, "'abc' is not a valid floating point value.");
 }
@@ -60,9 +63,11 @@ TEST(MessageBoxTest, ScopedAnswerersNest) {
     int outer = 0;
     int inner = 0;
     {
-        MessageBox::ScopedAnswerer a([&](const MessageBoxRequest&) { return ++outer, QMessageBox::Ok; });
+        MessageBox::ScopedAnswerer a(
+            [&](const MessageBoxRequest&) { return ++outer, QMessageBox::Ok; });
         {
-            MessageBox::ScopedAnswerer b([&](const MessageBoxRequest&) { return ++inner, QMessageBox::Ok; });
+            MessageBox::ScopedAnswerer b(
+                [&](const MessageBoxRequest&) { return ++inner, QMessageBox::Ok; });
             MessageBox::information("x", "y");
         }
         MessageBox::information("x", "y");
@@ -92,7 +97,9 @@ TEST(MessageBoxTest, FullStopIsAddedAfterCharactersAboveTheFullStop) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessageBox::withFullStop(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(MessageBox::withFullStop(QString::fromUtf8(c.message)),
+                  QString::fromUtf8(c.shown))
+            << c.message;
 }
 
 TEST(MessageBoxTest, LineBreaksShowAsOneLineFeedEach) {
@@ -121,7 +128,8 @@ TEST(MessageBoxTest, RealBoxShowsTheTextAndReturnsThePressedButton) {
         shownCaption = box->windowTitle();
         box->button(QMessageBox::No)->click();
     });
-    const auto answer = MessageBox::question("Install Update", "Do you want to install the update now?\rThis will close Tenvara.");
+    const auto answer = MessageBox::question(
+        "Install Update", "Do you want to install the update now?\rThis will close Tenvara.");
     EXPECT_EQ(answer, QMessageBox::No);
     EXPECT_EQ(shownCaption, "Install Update");
     EXPECT_EQ(shownText, "Do you want to install the update now?\nThis will close Tenvara.");
@@ -141,9 +149,11 @@ TEST(MessageBoxTest, RealBoxShowsMarkupAsPlainText) {
 }
 
 TEST(SaveFileDialogTest, PipeFilterBecomesNameFilters) {
-    EXPECT_EQ(SaveFileDialog::nameFilters("Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*"),
+    EXPECT_EQ(SaveFileDialog::nameFilters(
+                  "Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*"),
               QStringList({"Application (*.EXE)", "Zipped File (*.ZIP)", "All Files (*.*)"}));
-    EXPECT_EQ(SaveFileDialog::nameFilters("Pictures|*.png;*.jpg"), QStringList({"Pictures (*.png *.jpg)"}));
+    EXPECT_EQ(SaveFileDialog::nameFilters("Pictures|*.png;*.jpg"),
+              QStringList({"Pictures (*.png *.jpg)"}));
     EXPECT_TRUE(SaveFileDialog::nameFilters("").isEmpty());
 }
 

@@ -11,8 +11,10 @@ class NoLeakedWindows : public ::testing::EmptyTestEventListener {
         QStringList open;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
-                open << QString::fromLatin1(w->metaObject()->className()) + " \"" + w->windowTitle() + '"';
-        EXPECT_TRUE(open.isEmpty()) << test.name() << " left open: " << open.join(", ").toStdString();
+                open << QString::fromLatin1(w->metaObject()->className()) + " \"" +
+                            w->windowTitle() + '"';
+        EXPECT_TRUE(open.isEmpty())
+            << test.name() << " left open: " << open.join(", ").toStdString();
     }
 };
 

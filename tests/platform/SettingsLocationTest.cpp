@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "platform/SettingsLocation.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/OrdinaryUser.h"
-#include "platform/SettingsLocation.h"
 
 using tenvara::SettingsLocation;
 using namespace tenvara::test;
@@ -23,15 +23,16 @@ TEST(SettingsLocationRule, FileBesideTheProgramThenTheProgramsFolderThenTheUsers
         bool fileExists, fileWritable, folderWritable;
         Place place;
     } cases[] = {
-        {true, true, true, Place::ProgramFolder},    // a build folder or portable copy with its file
-        {true, true, false, Place::ProgramFolder},   // a file made writable in a read-only folder
-        {true, false, true, Place::ProgramFolder},   // the folder takes a new file
-        {true, false, false, Place::UserFolder},     // an administrator's read-only defaults
+        {true, true, true, Place::ProgramFolder},   // a build folder or portable copy with its file
+        {true, true, false, Place::ProgramFolder},  // a file made writable in a read-only folder
+        {true, false, true, Place::ProgramFolder},  // the folder takes a new file
+        {true, false, false, Place::UserFolder},    // an administrator's read-only defaults
         {false, false, true, Place::ProgramFolder},  // first start in a build folder
         {false, false, false, Place::UserFolder},    // first start of a read-only install
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SettingsLocation::choose({c.fileExists, c.fileWritable, c.folderWritable}), c.place)
+        EXPECT_EQ(SettingsLocation::choose({c.fileExists, c.fileWritable, c.folderWritable}),
+                  c.place)
             << c.fileExists << c.fileWritable << c.folderWritable;
     }
 }
@@ -48,7 +49,8 @@ TEST(SettingsLocationRule, UserFolderFollowsXdgConfigHome) {
                  {"relative/config", "/home/someone/.config/tenvara/"}};
     for (const auto& c : cases) {
         EnvironmentGuard configHome("XDG_CONFIG_HOME", c.configHome);
-        EXPECT_EQ(SettingsLocation::userFolder(), c.folder) << c.configHome.value_or("(unset)").constData();
+        EXPECT_EQ(SettingsLocation::userFolder(), c.folder)
+            << c.configHome.value_or("(unset)").constData();
     }
 }
 
@@ -121,7 +123,8 @@ TEST_F(SettingsLocationOnDisk, WritableProgramFolderKeepsTheSettings) {
         const char* name;
         bool folderWritable;
         std::optional<bool> fileWritable;
-    } cases[] = {{"BuildFolder", true, std::nullopt}, {"PortableCopyInAReadOnlyFolder", false, true}};
+    } cases[] = {{"BuildFolder", true, std::nullopt},
+                 {"PortableCopyInAReadOnlyFolder", false, true}};
     for (const auto& c : cases) {
         makeFolders();
         install(c.folderWritable, c.fileWritable);
@@ -143,8 +146,9 @@ TEST_F(SettingsLocationOnDisk, ReadOnlyInstallUsesAPrivateFolderOfTheUsers) {
         for (const QString& made : {home_ + "/config", home_ + "/config/tenvara"}) {
             const QFileInfo info(made);
             if (!info.isDir()) return made.toStdString() + " was not made";
-            if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                      QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+            if (info.permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                 QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther))
                 return made.toStdString() + " is open to others";
         }
         if (QFileInfo::exists(folder + "FreeTNV.ini")) return "a settings file appeared";
@@ -161,15 +165,18 @@ TEST_F(SettingsLocationOnDisk, ReadOnlyFileBesideTheProgramIsCopiedOnce) {
         const QString folder = SettingsLocation::folderFor(program_ + '/');
         const QString copy = home_ + "/config/tenvara/FreeTNV.ini";
         if (folder != home_ + "/config/tenvara/") return "chose " + folder.toStdString();
-        if (contents(copy) != "[LastValues]\nCurrentRent=900\n") return "copied " + contents(copy).toStdString();
+        if (contents(copy) != "[LastValues]\nCurrentRent=900\n")
+            return "copied " + contents(copy).toStdString();
         if (QFileInfo(copy).permissions() != (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ReadUser | QFileDevice::WriteUser))
             return "the copy is not the user's alone to read and write";
         QFile mine(copy);
-        if (!mine.open(QIODevice::WriteOnly) || mine.write("[LastValues]\nCurrentRent=950\n") < 0) return "copy not writable";
+        if (!mine.open(QIODevice::WriteOnly) || mine.write("[LastValues]\nCurrentRent=950\n") < 0)
+            return "copy not writable";
         mine.close();
         SettingsLocation::folderFor(program_ + '/');
-        if (contents(copy) != "[LastValues]\nCurrentRent=950\n") return "the user's file was replaced";
+        if (contents(copy) != "[LastValues]\nCurrentRent=950\n")
+            return "the user's file was replaced";
         return {};
     });
     EXPECT_EQ(outcome, "");

@@ -1,23 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
-
 #include <memory>
-
-#include "tests/support/EnvironmentGuard.h"
-#include "platform/SingleInstance.h"
-
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 #include <optional>
-#include <unistd.h>
+
+#include "platform/SingleInstance.h"
+#include "tests/support/EnvironmentGuard.h"
 
 using tenvara::SingleInstance;
 using tenvara::test::EnvironmentGuard;
@@ -25,9 +22,7 @@ using tenvara::test::EnvironmentGuard;
 namespace {
 
 // A title of its own for each test, so that tests never meet each other or a running program.
-QString uniqueTitle() {
-    return "TenvaraTest" + QUuid::createUuid().toString(QUuid::Id128);
-}
+QString uniqueTitle() { return "TenvaraTest" + QUuid::createUuid().toString(QUuid::Id128); }
 
 const char* const ChildTitleVariable = "TENVARA_SINGLE_INSTANCE_CHILD_TITLE";
 
@@ -84,7 +79,8 @@ TEST(SingleInstanceTest, DifferentTitlesDoNotMeet) {
     EXPECT_TRUE(b.isFirst());
     EXPECT_NE(SingleInstance::serverName("Tenvara"), SingleInstance::serverName("Other"));
     EXPECT_FALSE(QFileInfo(SingleInstance::serverName("Ten/va ra")).fileName().contains(' '));
-    EXPECT_EQ(QFileInfo(SingleInstance::serverName("Ten/va ra")).path(), SingleInstance::runtimeFolder());
+    EXPECT_EQ(QFileInfo(SingleInstance::serverName("Ten/va ra")).path(),
+              SingleInstance::runtimeFolder());
 }
 
 // One copy per user and display: the lock lies in the user's runtime folder and is named
@@ -119,9 +115,9 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersHoldsTheLo
     const QString own = "tenvara-" + QString::number(::geteuid());
     const QString openToOthers = scratch.filePath("open");
     ASSERT_TRUE(QDir().mkdir(openToOthers));
-    ASSERT_TRUE(QFile::setPermissions(openToOthers, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                        QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        openToOthers, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther));
     // A name planted in the temporary folder that leads elsewhere.
     const QString planted = scratch.filePath("planted");
     ASSERT_TRUE(QDir().mkdir(planted));
@@ -134,10 +130,11 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersHoldsTheLo
         QString folder;
     } cases[] = {
         {"NoRuntimeFolder", std::nullopt, QFile::encodeName(scratch.path()), scratch.filePath(own)},
-        {"RuntimeFolderOpenToOthers", QFile::encodeName(openToOthers), QFile::encodeName(scratch.path()),
-         scratch.filePath(own)},
+        {"RuntimeFolderOpenToOthers", QFile::encodeName(openToOthers),
+         QFile::encodeName(scratch.path()), scratch.filePath(own)},
         {"RelativeRuntimeFolder", "run", QFile::encodeName(scratch.path()), scratch.filePath(own)},
-        {"MissingTemporaryFolder", std::nullopt, QFile::encodeName(scratch.filePath("gone")), "/tmp/" + own},
+        {"MissingTemporaryFolder", std::nullopt, QFile::encodeName(scratch.filePath("gone")),
+         "/tmp/" + own},
         {"LinkInTheTemporaryFolder", std::nullopt, QFile::encodeName(planted), "/tmp/" + own},
     };
     for (const auto& c : cases) {
@@ -145,7 +142,8 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderAPrivateFolderOfTheUsersHoldsTheLo
         EnvironmentGuard temporary("TMPDIR", c.temporary);
         EXPECT_EQ(SingleInstance::runtimeFolder(), c.folder) << c.name;
         const QFileInfo folder(c.folder);
-        EXPECT_TRUE(folder.isDir() && !folder.isSymLink() && folder.ownerId() == ::geteuid()) << c.name;
+        EXPECT_TRUE(folder.isDir() && !folder.isSymLink() && folder.ownerId() == ::geteuid())
+            << c.name;
         const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
         EXPECT_EQ(folder.permissions() & ownerGroupOther,
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
@@ -166,7 +164,8 @@ TEST(SingleInstanceTest, WithoutAnyLockTheProgramStillStarts) {
     ASSERT_TRUE(runtime.isValid());
     const QString deep = runtime.path() + '/' + QString(120, u'x');
     ASSERT_TRUE(QDir().mkdir(deep));
-    ASSERT_TRUE(QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(
+        deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     EnvironmentGuard runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(deep));
 
     const QString title = uniqueTitle();
@@ -180,8 +179,7 @@ TEST(SingleInstanceTest, WithoutAnyLockTheProgramStillStarts) {
 // Run by the test below in a second process of this program.
 TEST(SingleInstanceChild, RunsAsSecondCopy) {
     const QString title = qEnvironmentVariable(ChildTitleVariable);
-    if (title.isEmpty())
-        GTEST_SKIP() << "runs only as the second process of the two-process test";
+    if (title.isEmpty()) GTEST_SKIP() << "runs only as the second process of the two-process test";
     SingleInstance copy(title);
     EXPECT_FALSE(copy.isFirst());
 }

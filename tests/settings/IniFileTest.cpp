@@ -1,11 +1,11 @@
-#include "settings/IniFile.h"
-#include "tests/support/OrdinaryUser.h"
-#include "tests/settings/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "settings/IniFile.h"
+#include "tests/settings/TestFiles.h"
+#include "tests/support/OrdinaryUser.h"
 
 using namespace tenvara;
 using namespace tenvara::test;
@@ -22,9 +22,10 @@ protected:
 
 // Comments, blank lines, a key before any section, duplicate sections and keys, odd spacing.
 QByteArray readingFixture(const QByteArray& eol, bool finalLineEnd) {
-    QByteArray text = "; written by hand" + eol + eol + "Orphan=before any section" + eol + "[lastvalues]" + eol +
-                      "  CurrentRent =  750.5  " + eol + "Formula=a=b" + eol + "Empty=" + eol + "Blanks=  \t " + eol +
-                      ";Commented=1" + eol + "NoEquals" + eol + "[ Other ] trailing" + eol + "CurrentRent=1" + eol +
+    QByteArray text = "; written by hand" + eol + eol + "Orphan=before any section" + eol +
+                      "[lastvalues]" + eol + "  CurrentRent =  750.5  " + eol + "Formula=a=b" +
+                      eol + "Empty=" + eol + "Blanks=  \t " + eol + ";Commented=1" + eol +
+                      "NoEquals" + eol + "[ Other ] trailing" + eol + "CurrentRent=1" + eol +
                       "[LASTVALUES]" + eol + "CurrentRent=999" + eol + "Late=2";
     return finalLineEnd ? text + eol : text;
 }
@@ -55,7 +56,8 @@ TEST_F(IniFileTest, ReadsValuesWhateverTheLineEnds) {
             const IniFile ini(path());
             for (const Case& c : cases) {
                 EXPECT_EQ(ini.value(c.section, c.key), c.expected)
-                    << c.section << "/" << c.key << (eol.size() == 2 ? " CRLF" : " LF") << finalLineEnd;
+                    << c.section << "/" << c.key << (eol.size() == 2 ? " CRLF" : " LF")
+                    << finalLineEnd;
             }
         }
     }
@@ -114,8 +116,10 @@ TEST_P(IniFileWriteTest, ChangesOnlyTheKeysLine) {
     IniFile ini(path());
     ini.writeString(c.section, c.key, c.value);
     EXPECT_EQ(readBytes(path()), c.after);
-    EXPECT_EQ(ini.value(c.section, c.key), QString(c.value).replace('\r', ' ').replace('\n', ' ').trimmed());
-    EXPECT_EQ(folderEntries(dir.path()), QStringList{"test.ini"}) << "a temporary file was left behind";
+    EXPECT_EQ(ini.value(c.section, c.key),
+              QString(c.value).replace('\r', ' ').replace('\n', ' ').trimmed());
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"test.ini"})
+        << "a temporary file was left behind";
 }
 
 const QByteArray handEdited =
@@ -135,29 +139,37 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewFile", QByteArray(), "LastValues", "CurrentRent", "750",
                   "[LastValues]\nCurrentRent=750\n"},
         WriteCase{"ReplaceInPlace", handEdited, "lastvalues", "currentrent", "750",
-                  "; my settings\r\n\r\n[LastValues]\r\nCurrentRent = 750\r\n  ; a note\r\nTermInYears=15\r\n"
+                  "; my settings\r\n\r\n[LastValues]\r\nCurrentRent = 750\r\n  ; a "
+                  "note\r\nTermInYears=15\r\n"
                   "\r\n[Mine]\r\nx=1\r\n"},
         WriteCase{"AddKeyAtEndOfSection", handEdited, "LastValues", "InterestRate", "7.5",
-                  "; my settings\r\n\r\n[LastValues]\r\nCurrentRent = 700   \r\n  ; a note\r\nTermInYears=15\r\n"
+                  "; my settings\r\n\r\n[LastValues]\r\nCurrentRent = 700   \r\n  ; a "
+                  "note\r\nTermInYears=15\r\n"
                   "InterestRate=7.5\r\n\r\n[Mine]\r\nx=1\r\n"},
         WriteCase{"AddSectionAtEnd", handEdited, "GeneralValues", "Run", "1",
                   handEdited + "\r\n[GeneralValues]\r\nRun=1\r\n"},
-        WriteCase{"AddKeyAfterLastLineWithoutLineEnd", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
-        WriteCase{"AddSectionAfterLastLineWithoutLineEnd", "[S]\nA=1", "T", "B", "2", "[S]\nA=1\n\n[T]\nB=2\n"},
-        WriteCase{"AddKeyAfterLoneCarriageReturnAtEnd", "[S]\nA=1\r", "S", "B", "2", "[S]\nA=1\r\nB=2\n"},
+        WriteCase{"AddKeyAfterLastLineWithoutLineEnd", "[S]\nA=1", "S", "B", "2",
+                  "[S]\nA=1\nB=2\n"},
+        WriteCase{"AddSectionAfterLastLineWithoutLineEnd", "[S]\nA=1", "T", "B", "2",
+                  "[S]\nA=1\n\n[T]\nB=2\n"},
+        WriteCase{"AddKeyAfterLoneCarriageReturnAtEnd", "[S]\nA=1\r", "S", "B", "2",
+                  "[S]\nA=1\r\nB=2\n"},
         WriteCase{"AddSectionAfterLoneCarriageReturnAtEnd", "[S]\nA=1\r", "T", "B", "2",
                   "[S]\nA=1\r\n\n[T]\nB=2\n"},
         WriteCase{"ReplaceOnLastLineWithoutLineEnd", "[S]\nA=1", "S", "A", "22", "[S]\nA=22"},
         WriteCase{"ReplaceEmptyValue", "[S]\nA=\nB=2\n", "S", "A", "1", "[S]\nA=1\nB=2\n"},
-        WriteCase{"FirstOfDuplicateKeys", "[S]\nA=1\nA=2\n[s]\nA=3\n", "S", "A", "9", "[S]\nA=9\nA=2\n[s]\nA=3\n"},
+        WriteCase{"FirstOfDuplicateKeys", "[S]\nA=1\nA=2\n[s]\nA=3\n", "S", "A", "9",
+                  "[S]\nA=9\nA=2\n[s]\nA=3\n"},
         WriteCase{"AddToFirstOfDuplicateSections", "[S]\nA=1\n[T]\n[S]\nB=2\n", "S", "C", "3",
                   "[S]\nA=1\nC=3\n[T]\n[S]\nB=2\n"},
-        WriteCase{"KeyFoundInLaterDuplicateSection", "[S]\nA=1\n[S]\nB=2\n", "S", "B", "3", "[S]\nA=1\n[S]\nB=3\n"},
+        WriteCase{"KeyFoundInLaterDuplicateSection", "[S]\nA=1\n[S]\nB=2\n", "S", "B", "3",
+                  "[S]\nA=1\n[S]\nB=3\n"},
         WriteCase{"KeyBeforeAnySectionIsNotOurs", "Run=5\n", "GeneralValues", "Run", "1",
                   "Run=5\n\n[GeneralValues]\nRun=1\n"},
         WriteCase{"EmptySectionGetsTheKeyAfterItsHeader", "[S]\n; c\n\n[T]\n", "S", "A", "1",
                   "[S]\nA=1\n; c\n\n[T]\n"},
-        WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "2", "\xEF\xBB\xBF[S]\nA=2\n"},
+        WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "2",
+                  "\xEF\xBB\xBF[S]\nA=2\n"},
         WriteCase{"BinaryBytesKept", QByteArray("\xFF\0\x01\n[S]\nA=1\n", 12), "S", "A", "2",
                   QByteArray("\xFF\0\x01\n[S]\nA=2\n", 12)},
         WriteCase{"LineBreaksInValueStayOnOneLine", "[S]\nA=1\nB=2\n", "S", "A", "x\ny\r\nz",
@@ -198,7 +210,8 @@ TEST_F(IniFileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     writeBytes(file, "; mine\n[S]\nA=1\n");
     ASSERT_TRUE(giveToOrdinaryUser(file));
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), open));  // the ordinary user may pass through
     ASSERT_TRUE(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
 
@@ -210,7 +223,8 @@ TEST_F(IniFileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
         } catch (const IniWriteError& error) {
             return error.what();
         }
-        if (readBytes(file) != "; mine\n[S]\nA=2\n\n[T]\nB=3\n") return "the file holds " + readBytes(file).toStdString();
+        if (readBytes(file) != "; mine\n[S]\nA=2\n\n[T]\nB=3\n")
+            return "the file holds " + readBytes(file).toStdString();
         FileSizeLimit full(4);
         try {
             ini.writeString("S", "A", "22");

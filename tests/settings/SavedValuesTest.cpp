@@ -1,14 +1,13 @@
-#include "calc/Exceptions.h"
-#include "settings/IniFile.h"
-#include "tests/support/LocaleGuard.h"
-#include "settings/SavedValues.h"
-#include "tests/settings/TestFiles.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
+#include "calc/Exceptions.h"
+#include "settings/IniFile.h"
+#include "settings/SavedValues.h"
+#include "tests/settings/TestFiles.h"
+#include "tests/support/LocaleGuard.h"
 
 using namespace tenvara;
 using namespace tenvara::test;
@@ -17,18 +16,26 @@ namespace tenvara {
 
 void PrintTo(const SavedValues& v, std::ostream* os) {
     *os << "{" << v.CurrentRent << ", " << v.AnnualRentIncrease << ", " << v.PurchasePrice << ", "
-        << v.DownPaymentPercentage << ", " << v.TermInYears << ", " << v.InterestRate << ", " << v.YearsUntilSell
-        << ", " << v.HomeAppreciationPercentage << ", " << v.PropertyTaxRate << ", \"" << v.IncomeTaxRate.toStdString()
-        << "\", " << v.Run << "}";
+        << v.DownPaymentPercentage << ", " << v.TermInYears << ", " << v.InterestRate << ", "
+        << v.YearsUntilSell << ", " << v.HomeAppreciationPercentage << ", " << v.PropertyTaxRate
+        << ", \"" << v.IncomeTaxRate.toStdString() << "\", " << v.Run << "}";
 }
 
 }  // namespace tenvara
 
 namespace {
 
-const SavedValues defaults{.CurrentRent = 750, .AnnualRentIncrease = 2, .PurchasePrice = 150000,
-                           .DownPaymentPercentage = 10, .TermInYears = 30, .InterestRate = 7.5, .YearsUntilSell = 10,
-                           .HomeAppreciationPercentage = 2, .PropertyTaxRate = 1, .IncomeTaxRate = "25", .Run = false};
+const SavedValues defaults{.CurrentRent = 750,
+                           .AnnualRentIncrease = 2,
+                           .PurchasePrice = 150000,
+                           .DownPaymentPercentage = 10,
+                           .TermInYears = 30,
+                           .InterestRate = 7.5,
+                           .YearsUntilSell = 10,
+                           .HomeAppreciationPercentage = 2,
+                           .PropertyTaxRate = 1,
+                           .IncomeTaxRate = "25",
+                           .Run = false};
 
 class SavedValuesTest : public testing::Test {
 protected:
@@ -57,9 +64,16 @@ protected:
 
 TEST_F(SavedValuesTest, InitialStateBeforeLoading) {
     const SavedValues fresh;
-    EXPECT_EQ(fresh, (SavedValues{.CurrentRent = 0, .AnnualRentIncrease = 0, .PurchasePrice = 0,
-                                  .DownPaymentPercentage = 0, .TermInYears = 0, .InterestRate = 0, .YearsUntilSell = 0,
-                                  .HomeAppreciationPercentage = 0, .PropertyTaxRate = 0, .IncomeTaxRate = "25",
+    EXPECT_EQ(fresh, (SavedValues{.CurrentRent = 0,
+                                  .AnnualRentIncrease = 0,
+                                  .PurchasePrice = 0,
+                                  .DownPaymentPercentage = 0,
+                                  .TermInYears = 0,
+                                  .InterestRate = 0,
+                                  .YearsUntilSell = 0,
+                                  .HomeAppreciationPercentage = 0,
+                                  .PropertyTaxRate = 0,
+                                  .IncomeTaxRate = "25",
                                   .Run = false}));
     EXPECT_EQ(file(), dir.path() + "/FreeTNV.ini");
 }
@@ -104,12 +118,28 @@ TEST_F(SavedValuesTest, FirstStartAndFirstSave) {
 
 TEST_F(SavedValuesTest, WhatIsSavedLoadsBackUnderTheSameLocale) {
     const SavedValues samples[] = {
-        {.CurrentRent = 750.125, .AnnualRentIncrease = -2.5, .PurchasePrice = 1.5e20, .DownPaymentPercentage = 5e-5,
-         .TermInYears = -7, .InterestRate = 7.12345, .YearsUntilSell = 2147483647, .HomeAppreciationPercentage = 0,
-         .PropertyTaxRate = 123456789012345, .IncomeTaxRate = "27.5", .Run = true},
-        {.CurrentRent = 0, .AnnualRentIncrease = 0.1, .PurchasePrice = 99999.99, .DownPaymentPercentage = 100,
-         .TermInYears = 0, .InterestRate = 1.0 / 8, .YearsUntilSell = -2147483647 - 1,
-         .HomeAppreciationPercentage = -0.0001, .PropertyTaxRate = 1e-300, .IncomeTaxRate = "", .Run = false},
+        {.CurrentRent = 750.125,
+         .AnnualRentIncrease = -2.5,
+         .PurchasePrice = 1.5e20,
+         .DownPaymentPercentage = 5e-5,
+         .TermInYears = -7,
+         .InterestRate = 7.12345,
+         .YearsUntilSell = 2147483647,
+         .HomeAppreciationPercentage = 0,
+         .PropertyTaxRate = 123456789012345,
+         .IncomeTaxRate = "27.5",
+         .Run = true},
+        {.CurrentRent = 0,
+         .AnnualRentIncrease = 0.1,
+         .PurchasePrice = 99999.99,
+         .DownPaymentPercentage = 100,
+         .TermInYears = 0,
+         .InterestRate = 1.0 / 8,
+         .YearsUntilSell = -2147483647 - 1,
+         .HomeAppreciationPercentage = -0.0001,
+         .PropertyTaxRate = 1e-300,
+         .IncomeTaxRate = "",
+         .Run = false},
     };
     for (const char* localeName : {"en_US", "de_DE"}) {
         LocaleGuard locale(localeName);
@@ -136,15 +166,23 @@ TEST_F(SavedValuesTest, CommaSeparatorInBothDirections) {
 // A file written under one decimal separator loads in full under the other, and the next
 // save writes the user's own separator.
 TEST_F(SavedValuesTest, FileWrittenUnderTheOtherSeparatorLoadsInFull) {
-    const SavedValues figures{.CurrentRent = 950.5, .AnnualRentIncrease = 3.25, .PurchasePrice = 1.5e20,
-                              .DownPaymentPercentage = 12.5, .TermInYears = 25, .InterestRate = 6.125,
-                              .YearsUntilSell = 12, .HomeAppreciationPercentage = 3.5, .PropertyTaxRate = 1.25,
-                              .IncomeTaxRate = "28", .Run = true};
+    const SavedValues figures{.CurrentRent = 950.5,
+                              .AnnualRentIncrease = 3.25,
+                              .PurchasePrice = 1.5e20,
+                              .DownPaymentPercentage = 12.5,
+                              .TermInYears = 25,
+                              .InterestRate = 6.125,
+                              .YearsUntilSell = 12,
+                              .HomeAppreciationPercentage = 3.5,
+                              .PropertyTaxRate = 1.25,
+                              .IncomeTaxRate = "28",
+                              .Run = true};
     const struct {
         const char* writer;
         const char* reader;
         const char* rewritten;
-    } cases[] = {{"en_US", "de_DE", "InterestRate=6,125"}, {"de_DE", "en_US", "InterestRate=6.125"}};
+    } cases[] = {{"en_US", "de_DE", "InterestRate=6,125"},
+                 {"de_DE", "en_US", "InterestRate=6.125"}};
     for (const auto& c : cases) {
         QFile::remove(file());
         {
@@ -156,7 +194,8 @@ TEST_F(SavedValuesTest, FileWrittenUnderTheOtherSeparatorLoadsInFull) {
         EXPECT_EQ(loadExpectingError(values), "") << c.reader;
         EXPECT_EQ(values, figures) << c.reader;
         SaveValuesAtExit(folder(), values, values.IncomeTaxRate);
-        EXPECT_TRUE(readBytes(file()).contains(QByteArray("\n") + c.rewritten + "\n")) << readBytes(file()).data();
+        EXPECT_TRUE(readBytes(file()).contains(QByteArray("\n") + c.rewritten + "\n"))
+            << readBytes(file()).data();
     }
 }
 
@@ -176,17 +215,26 @@ TEST_F(SavedValuesTest, DecimalThatDoesNotConvertCostsOnlyItsOwnValue) {
     stored.HomeAppreciationPercentage = 3.5;
     stored.IncomeTaxRate = "28";
     stored.Run = true;
-    const QByteArray others = "TermInYears=20\nYearsUntilSell=12\nHomeAppreciationPercentage=3.5\n"
-                              "IncomeTaxRate=28\n[GeneralValues]\nRun=1\n";
+    const QByteArray others =
+        "TermInYears=20\nYearsUntilSell=12\nHomeAppreciationPercentage=3.5\n"
+        "IncomeTaxRate=28\n[GeneralValues]\nRun=1\n";
     const Case cases[] = {
-        {"EmptyValueIsNotTheDefault", "[LastValues]\nCurrentRent=\n" + others,
-         "'' is not a valid floating point value", {"CurrentRent"}, stored},
-        {"LettersInTheLastDecimal", "[LastValues]\n" + others + "[LastValues]\nPropertyTaxRate=one\n",
-         "'one' is not a valid floating point value", {"PropertyTaxRate"}, stored},
-        {"SeveralKeys", "[LastValues]\nCurrentRent=lots\nPurchasePrice=1.000,5\nInterestRate=6\n" + others,
+        {"EmptyValueIsNotTheDefault",
+         "[LastValues]\nCurrentRent=\n" + others,
+         "'' is not a valid floating point value",
+         {"CurrentRent"},
+         stored},
+        {"LettersInTheLastDecimal",
+         "[LastValues]\n" + others + "[LastValues]\nPropertyTaxRate=one\n",
+         "'one' is not a valid floating point value",
+         {"PropertyTaxRate"},
+         stored},
+        {"SeveralKeys",
+         "[LastValues]\nCurrentRent=lots\nPurchasePrice=1.000,5\nInterestRate=6\n" + others,
          "CurrentRent: 'lots' is not a valid floating point value.\n"
          "PurchasePrice: '1.000,5' is not a valid floating point value.",
-         {"CurrentRent", "PurchasePrice"}, [&] {
+         {"CurrentRent", "PurchasePrice"},
+         [&] {
              SavedValues v = stored;
              v.InterestRate = 6;
              return v;
@@ -219,10 +267,13 @@ TEST_F(SavedValuesTest, WholeNumbersFlagsAndTextNeverStopLoading) {
     };
     const Case cases[] = {
         {"[LastValues]\nTermInYears=abc\n[GeneralValues]\nRun=2\n", 30, 10, true, "25"},
-        {"[LastValues]\nTermInYears=0x10\nYearsUntilSell=99999999999\n[GeneralValues]\nRun=yes\n", 16, 10, false, "25"},
-        {"[LastValues]\nTermInYears=\nYearsUntilSell=-3\nIncomeTaxRate=27.5\n[GeneralValues]\nRun=\n", 30, -3, false,
-         "27.5"},
-        {"[lastVALUES]\nincometaxrate=  a word  \n[generalvalues]\nrun=1\n", 30, 10, true, "a word"},
+        {"[LastValues]\nTermInYears=0x10\nYearsUntilSell=99999999999\n[GeneralValues]\nRun=yes\n",
+         16, 10, false, "25"},
+        {"[LastValues]\nTermInYears=\nYearsUntilSell=-3\nIncomeTaxRate=27.5\n[GeneralValues]\nRun="
+         "\n",
+         30, -3, false, "27.5"},
+        {"[lastVALUES]\nincometaxrate=  a word  \n[generalvalues]\nrun=1\n", 30, 10, true,
+         "a word"},
         {"[LastValues]\nIncomeTaxRate=\n[GeneralValues]\nRun=0\n", 30, 10, false, ""},
     };
     LocaleGuard locale("en_US");
@@ -309,7 +360,8 @@ TEST_F(SavedValuesTest, UnwritableSettingsFileStopsSaving) {
 
     // A program folder that is not there.
     const QString missing = dir.filePath("gone") + '/';
-    EXPECT_EQ(saveExpectingError(missing, defaults), "Unable to write to " + settingsFilePath(missing).toStdString());
+    EXPECT_EQ(saveExpectingError(missing, defaults),
+              "Unable to write to " + settingsFilePath(missing).toStdString());
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -317,18 +369,33 @@ TEST_F(SavedValuesTest, UnwritableSettingsFileStopsSaving) {
 // keep their new values, the later ones their old ones.
 TEST_F(SavedValuesTest, FullDiskMidwayKeepsTheKeysWrittenBeforeIt) {
     LocaleGuard locale("en_US");
-    const SavedValues old{.CurrentRent = 1, .AnnualRentIncrease = 1, .PurchasePrice = 1, .DownPaymentPercentage = 1,
-                          .TermInYears = 1, .InterestRate = 1, .YearsUntilSell = 1, .HomeAppreciationPercentage = 1,
-                          .PropertyTaxRate = 1, .IncomeTaxRate = "1", .Run = false};
+    const SavedValues old{.CurrentRent = 1,
+                          .AnnualRentIncrease = 1,
+                          .PurchasePrice = 1,
+                          .DownPaymentPercentage = 1,
+                          .TermInYears = 1,
+                          .InterestRate = 1,
+                          .YearsUntilSell = 1,
+                          .HomeAppreciationPercentage = 1,
+                          .PropertyTaxRate = 1,
+                          .IncomeTaxRate = "1",
+                          .Run = false};
     SaveValuesAtExit(folder(), old, old.IncomeTaxRate);
     const qint64 oldSize = QFileInfo(file()).size();
 
     // Every new value is four characters longer than the old one: the first two keys fit
     // within nine more bytes, the third does not.
-    const SavedValues wanted{.CurrentRent = 12345, .AnnualRentIncrease = 12345, .PurchasePrice = 12345,
-                             .DownPaymentPercentage = 12345, .TermInYears = 12345, .InterestRate = 12345,
-                             .YearsUntilSell = 12345, .HomeAppreciationPercentage = 12345,
-                             .PropertyTaxRate = 12345, .IncomeTaxRate = "12345", .Run = true};
+    const SavedValues wanted{.CurrentRent = 12345,
+                             .AnnualRentIncrease = 12345,
+                             .PurchasePrice = 12345,
+                             .DownPaymentPercentage = 12345,
+                             .TermInYears = 12345,
+                             .InterestRate = 12345,
+                             .YearsUntilSell = 12345,
+                             .HomeAppreciationPercentage = 12345,
+                             .PropertyTaxRate = 12345,
+                             .IncomeTaxRate = "12345",
+                             .Run = true};
     std::string error;
     {
         FileSizeLimit limit(oldSize + 9);
@@ -340,7 +407,8 @@ TEST_F(SavedValuesTest, FullDiskMidwayKeepsTheKeysWrittenBeforeIt) {
     expected.CurrentRent = 12345;
     expected.AnnualRentIncrease = 12345;
     EXPECT_EQ(load(), expected);
-    EXPECT_EQ(folderEntries(dir.path()), QStringList{"FreeTNV.ini"}) << "a temporary file was left behind";
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"FreeTNV.ini"})
+        << "a temporary file was left behind";
 }
 
 #ifdef __linux__

@@ -1,15 +1,14 @@
 // Small helpers for tests that work on real files in a temporary folder.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <sys/resource.h>
 
 namespace tenvara::test {
 
@@ -26,7 +25,8 @@ inline QByteArray readBytes(const QString& path) {
 
 // Everything in the folder, hidden files included (a temporary file left behind shows up).
 inline QStringList folderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
 }
 
 // Refuses to let any file grow past a size, as a full disk would (RLIMIT_FSIZE holds for

@@ -1,21 +1,19 @@
 // The signature check that guards the start of a downloaded update, against real OpenSSL
 // signatures made at run time under a throwaway root.
-#include "platform/CodeSignature.h"
-#include "config/TenvaraConfig.h"
-#include "tests/support/TestSigning.h"
-
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+
+#include "config/TenvaraConfig.h"
+#include "platform/CodeSignature.h"
+#include "tests/support/TestSigning.h"
 
 namespace tenvara {
 namespace {
@@ -42,7 +40,8 @@ struct Keys {
     TestIdentity expired = TestSigning::makeSigner(root, Maker, test::TestValidity::Expired());
     TestIdentity otherName = TestSigning::makeSigner(root, "Somebody Else");
     TestIdentity selfSigned = TestSigning::makeSelfSigned(Maker);
-    TestIdentity otherRoot = TestSigning::makeRoot("Test Code Signing Root");  // same name, other key
+    TestIdentity otherRoot =
+        TestSigning::makeRoot("Test Code Signing Root");  // same name, other key
     TestIdentity makerUnderOtherRoot = TestSigning::makeSigner(otherRoot, Maker);
 };
 
@@ -66,7 +65,8 @@ void Sign(const QString& file, const TestIdentity& signer) {
 const SignatureCase Cases[] = {
     {"Good", [](const QString& f, const Keys& k) { Sign(f, k.maker); }, true},
     {"MissingSignature", [](const QString&, const Keys&) {}, false},
-    {"MalformedSignature", [](const QString& f, const Keys&) { WriteAll(f + ".sig", "not a signature\n"); }, false},
+    {"MalformedSignature",
+     [](const QString& f, const Keys&) { WriteAll(f + ".sig", "not a signature\n"); }, false},
     {"TruncatedSignature",
      [](const QString& f, const Keys& k) {
          Sign(f, k.maker);
@@ -74,9 +74,12 @@ const SignatureCase Cases[] = {
          WriteAll(f + ".sig", der.left(der.size() / 2));
      },
      false},
-    {"ExpiredSigner", [](const QString& f, const Keys& k) { Sign(f, k.expired); }, false, "expired"},
-    {"SelfSignedSigner", [](const QString& f, const Keys& k) { Sign(f, k.selfSigned); }, false, "self-signed"},
-    {"WrongCommonName", [](const QString& f, const Keys& k) { Sign(f, k.otherName); }, false, "Somebody Else"},
+    {"ExpiredSigner", [](const QString& f, const Keys& k) { Sign(f, k.expired); }, false,
+     "expired"},
+    {"SelfSignedSigner", [](const QString& f, const Keys& k) { Sign(f, k.selfSigned); }, false,
+     "self-signed"},
+    {"WrongCommonName", [](const QString& f, const Keys& k) { Sign(f, k.otherName); }, false,
+     "Somebody Else"},
     {"TamperedFile",
      [](const QString& f, const Keys& k) {
          Sign(f, k.maker);
@@ -95,7 +98,8 @@ const SignatureCase Cases[] = {
      [](const QString& f, const Keys& k) {
          Sign(f, k.maker);
          QByteArray der = ReadAll(f + ".sig");
-         der[der.size() - 1] = static_cast<char>(der[der.size() - 1] ^ 1);  // inside the signature value
+         der[der.size() - 1] =
+             static_cast<char>(der[der.size() - 1] ^ 1);  // inside the signature value
          WriteAll(f + ".sig", der);
      },
      false},
@@ -112,10 +116,12 @@ const SignatureCase Cases[] = {
      [](const QString& f, const Keys& k) {
          Sign(f, k.maker);
          const QByteArray der = ReadAll(f + ".sig");
-         WriteAll(f + ".sig", der + QByteArray(CodeSignature::MaxSignatureSize - der.size() + 1, '\0'));
+         WriteAll(f + ".sig",
+                  der + QByteArray(CodeSignature::MaxSignatureSize - der.size() + 1, '\0'));
      },
      false, "larger than 1048576 bytes"},
-    {"SignerFromDifferentRoot", [](const QString& f, const Keys& k) { Sign(f, k.makerUnderOtherRoot); }, false,
+    {"SignerFromDifferentRoot",
+     [](const QString& f, const Keys& k) { Sign(f, k.makerUnderOtherRoot); }, false,
      "signature failure"},
     {"MissingFile",
      [](const QString& f, const Keys& k) {
@@ -184,8 +190,10 @@ public:
         setenv(name, value.constData(), 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->constData(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->constData(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -205,11 +213,14 @@ TEST(CodeSignature, BuiltInRootIsTheOnlyTrust) {
 
     const QString file = dir.filePath("setup.exe");
     WriteAll(file, "program");
-    const TestIdentity maker = TestSigning::makeSigner(TheKeys().root, QString::fromUtf8(config::MakerCodeSigner));
+    const TestIdentity maker =
+        TestSigning::makeSigner(TheKeys().root, QString::fromUtf8(config::MakerCodeSigner));
     ASSERT_TRUE(TestSigning::signFile(file, maker));
 
     EXPECT_FALSE(CodeSignature().isValid(file));
-    EXPECT_TRUE(CodeSignature(TheKeys().root.certificatePem(), QString::fromUtf8(config::MakerCodeSigner)).isValid(file));
+    EXPECT_TRUE(
+        CodeSignature(TheKeys().root.certificatePem(), QString::fromUtf8(config::MakerCodeSigner))
+            .isValid(file));
 }
 
 // The root embedded at build time is a real certificate, so the check above fails for the

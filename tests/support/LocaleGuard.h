@@ -8,7 +8,9 @@ namespace tenvara::test {
 
 class LocaleGuard {
 public:
-    explicit LocaleGuard(const char* name) : previous_(QLocale()) { QLocale::setDefault(QLocale(name)); }
+    explicit LocaleGuard(const char* name) : previous_(QLocale()) {
+        QLocale::setDefault(QLocale(name));
+    }
     ~LocaleGuard() { QLocale::setDefault(previous_); }
     LocaleGuard(const LocaleGuard&) = delete;
     LocaleGuard& operator=(const LocaleGuard&) = delete;

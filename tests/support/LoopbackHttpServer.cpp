@@ -5,7 +5,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
-
 #include <functional>
 
 namespace tenvara::test {
@@ -59,7 +58,8 @@ private:
 
     void start() {
         if (answer_.mode == HttpAnswer::Mode::Stall) return;
-        const qint64 length = answer_.mode == HttpAnswer::Mode::Generated ? answer_.generatedSize : answer_.body.size();
+        const qint64 length = answer_.mode == HttpAnswer::Mode::Generated ? answer_.generatedSize
+                                                                          : answer_.body.size();
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer_.status);
         if (!answer_.reason.isEmpty()) head += ' ' + answer_.reason;
         head += "\r\nConnection: close\r\n";
@@ -70,23 +70,23 @@ private:
         socket_->write(head);
 
         switch (answer_.mode) {
-        case HttpAnswer::Mode::Normal:
-        case HttpAnswer::Mode::NoContentLength:
-            socket_->write(answer_.body);
-            finish();
-            break;
-        case HttpAnswer::Mode::DropMidBody:
-            socket_->write(answer_.body.left(answer_.dropAfter));
-            finish();
-            break;
-        case HttpAnswer::Mode::Drip:
-            drip_.start(answer_.dripIntervalMs);
-            break;
-        case HttpAnswer::Mode::Generated:
-            onBytesWritten();
-            break;
-        case HttpAnswer::Mode::Stall:
-            break;
+            case HttpAnswer::Mode::Normal:
+            case HttpAnswer::Mode::NoContentLength:
+                socket_->write(answer_.body);
+                finish();
+                break;
+            case HttpAnswer::Mode::DropMidBody:
+                socket_->write(answer_.body.left(answer_.dropAfter));
+                finish();
+                break;
+            case HttpAnswer::Mode::Drip:
+                drip_.start(answer_.dripIntervalMs);
+                break;
+            case HttpAnswer::Mode::Generated:
+                onBytesWritten();
+                break;
+            case HttpAnswer::Mode::Stall:
+                break;
         }
     }
 
@@ -167,11 +167,11 @@ private:
 QByteArray LoopbackHttpServer::DeflatedZeros(qint64 size) {
     // One block with the fixed codes: a literal 0, then copies of 258 bytes from 1 byte back.
     BitWriter bits;
-    bits.field(1, 1);  // the last block
-    bits.field(1, 2);  // fixed Huffman codes
-    constexpr quint32 LiteralZero = 0x30;   // 8 bits
-    constexpr quint32 Length258 = 0xC5;     // length code 285, 8 bits, no extra bits
-    constexpr quint32 Distance1 = 0;        // distance code 0, 5 bits
+    bits.field(1, 1);                      // the last block
+    bits.field(1, 2);                      // fixed Huffman codes
+    constexpr quint32 LiteralZero = 0x30;  // 8 bits
+    constexpr quint32 Length258 = 0xC5;    // length code 285, 8 bits, no extra bits
+    constexpr quint32 Distance1 = 0;       // distance code 0, 5 bits
     qint64 written = 0;
     if (size > 0) {
         bits.code(LiteralZero, 8);
@@ -187,7 +187,8 @@ QByteArray LoopbackHttpServer::DeflatedZeros(qint64 size) {
     // zlib wrapper: header, then the Adler-32 of the zeros (big-endian).
     const quint32 adler = (static_cast<quint32>(size % 65521) << 16) | 1u;
     QByteArray stream = QByteArray("\x78\x01", 2) + bits.finish();
-    for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>((adler >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream += static_cast<char>((adler >> shift) & 0xFF);
     return stream;
 }
 
@@ -197,13 +198,9 @@ LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent) {
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 
-bool LoopbackHttpServer::start() {
-    return server_.listen(QHostAddress::LocalHost, 0);
-}
+bool LoopbackHttpServer::start() { return server_.listen(QHostAddress::LocalHost, 0); }
 
-quint16 LoopbackHttpServer::port() const {
-    return server_.serverPort();
-}
+quint16 LoopbackHttpServer::port() const { return server_.serverPort(); }
 
 QString LoopbackHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
@@ -228,7 +225,8 @@ void LoopbackHttpServer::serveStatus(const QByteArray& path, int status, const Q
     serve(path, answer);
 }
 
-void LoopbackHttpServer::serveRedirect(const QByteArray& path, const QByteArray& location, int status) {
+void LoopbackHttpServer::serveRedirect(const QByteArray& path, const QByteArray& location,
+                                       int status) {
     HttpAnswer answer;
     answer.status = status;
     answer.reason = status == 301 ? "Moved Permanently" : "Found";

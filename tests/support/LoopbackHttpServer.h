@@ -48,7 +48,8 @@ public:
 
     void serve(const QByteArray& path, const HttpAnswer& answer);
     void servePage(const QByteArray& path, const QByteArray& body);
-    void serveStatus(const QByteArray& path, int status, const QByteArray& reason, const QByteArray& body = {});
+    void serveStatus(const QByteArray& path, int status, const QByteArray& reason,
+                     const QByteArray& body = {});
     void serveRedirect(const QByteArray& path, const QByteArray& location, int status = 302);
 
     // Requests received so far for a path (the path of an absolute-form target counts too).

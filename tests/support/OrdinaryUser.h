@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
 #include <functional>
 #include <string>
 
@@ -48,7 +47,8 @@ inline std::string runAsOrdinaryUser(const std::function<std::string()>& check) 
     if (child == 0) {
         ::close(channel[0]);
         std::string outcome;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(ordinaryGroupId()) != 0 || ::setuid(ordinaryUserId()) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(ordinaryGroupId()) != 0 ||
+            ::setuid(ordinaryUserId()) != 0)
             outcome = "could not become the ordinary user";
         else
             outcome = check();
@@ -58,7 +58,8 @@ inline std::string runAsOrdinaryUser(const std::function<std::string()>& check) 
     ::close(channel[1]);
     std::string outcome;
     char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, std::size_t(n));
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

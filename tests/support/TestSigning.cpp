@@ -1,7 +1,5 @@
 #include "tests/support/TestSigning.h"
 
-#include <QFile>
-
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
@@ -9,6 +7,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <QFile>
 #include <stdexcept>
 
 namespace tenvara::test {
@@ -37,7 +36,8 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
 }
 
 // A certificate for `key` named `commonName`, issued by `issuer` (itself when none).
-TestIdentity MakeCertificate(const QString& commonName, const TestIdentity* issuer, bool ca, TestValidity validity) {
+TestIdentity MakeCertificate(const QString& commonName, const TestIdentity* issuer, bool ca,
+                             TestValidity validity) {
     TestIdentity identity{nullptr, NewKey()};
     std::shared_ptr<X509> cert(X509_new(), X509_free);
     static long serial = 1;
@@ -49,9 +49,10 @@ TestIdentity MakeCertificate(const QString& commonName, const TestIdentity* issu
 
     X509_NAME* name = X509_get_subject_name(cert.get());
     const QByteArray cn = commonName.toUtf8();
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Test Signing"), -1,
-                               -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.constData()),
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>("Test Signing"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(cn.constData()),
                                static_cast<int>(cn.size()), -1, 0);
     X509* issuerCert = issuer ? issuer->certificate.get() : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(issuerCert));
@@ -67,7 +68,8 @@ TestIdentity MakeCertificate(const QString& commonName, const TestIdentity* issu
     AddExtension(cert.get(), issuerCert, NID_subject_key_identifier, "hash");
 
     EVP_PKEY* signingKey = issuer ? issuer->key.get() : identity.key.get();
-    if (X509_sign(cert.get(), signingKey, EVP_sha256()) <= 0) throw std::runtime_error("certificate signing failed");
+    if (X509_sign(cert.get(), signingKey, EVP_sha256()) <= 0)
+        throw std::runtime_error("certificate signing failed");
     identity.certificate = std::move(cert);
     return identity;
 }
@@ -86,7 +88,8 @@ TestIdentity TestSigning::makeRoot(const QString& commonName) {
     return MakeCertificate(commonName, nullptr, true, {-3600, 10 * 365 * 86400L});
 }
 
-TestIdentity TestSigning::makeSigner(const TestIdentity& issuer, const QString& commonName, TestValidity validity) {
+TestIdentity TestSigning::makeSigner(const TestIdentity& issuer, const QString& commonName,
+                                     TestValidity validity) {
     return MakeCertificate(commonName, &issuer, false, validity);
 }
 
@@ -94,7 +97,8 @@ TestIdentity TestSigning::makeSelfSigned(const QString& commonName) {
     return MakeCertificate(commonName, nullptr, false, {});
 }
 
-bool TestSigning::signFile(const QString& file, const TestIdentity& signer, const QString& signatureFile) {
+bool TestSigning::signFile(const QString& file, const TestIdentity& signer,
+                           const QString& signatureFile) {
     BioPtr in(BIO_new_file(QFile::encodeName(file).constData(), "rb"));
     if (!in) return false;
     CMS_ContentInfo* cms = CMS_sign(signer.certificate.get(), signer.key.get(), nullptr, in.get(),

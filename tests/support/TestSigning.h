@@ -2,11 +2,10 @@
 // Nothing here is ever written to the repository: every key lives only in the test's memory.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <openssl/types.h>
 
+#include <QByteArray>
+#include <QString>
 #include <memory>
 
 namespace tenvara::test {
@@ -20,8 +19,8 @@ struct TestIdentity {
 };
 
 struct TestValidity {
-    qint64 notBeforeSeconds = -3600;   // relative to now
-    qint64 notAfterSeconds = 86400;    // relative to now
+    qint64 notBeforeSeconds = -3600;  // relative to now
+    qint64 notAfterSeconds = 86400;   // relative to now
 
     static TestValidity Expired() { return {-2 * 86400, -86400}; }
 };
@@ -38,7 +37,8 @@ public:
 
     // Writes a detached DER CMS signature of `file` (read as a stream) to `signatureFile`,
     // "<file>.sig" when empty. Returns false when the file cannot be read or signed.
-    static bool signFile(const QString& file, const TestIdentity& signer, const QString& signatureFile = {});
+    static bool signFile(const QString& file, const TestIdentity& signer,
+                         const QString& signatureFile = {});
 };
 
 }  // namespace tenvara::test

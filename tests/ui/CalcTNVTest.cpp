@@ -6,7 +6,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cmath>
 
 #include "calc/Comparison.h"
@@ -20,15 +19,16 @@ namespace {
 
 // The twelve result boxes in the order the recalculation fills them, with their results.
 std::vector<TNumEdit*> resultBoxes(const TfrmMain& w) {
-    return {w.edtAmountBorrowed,     w.edtMonthlyPayment,  w.edtTotalExpendituresBUYING,
-            w.edtAppreciatedValue,   w.edtRemainingBalance, w.edtTotalEquity,
+    return {w.edtAmountBorrowed,     w.edtMonthlyPayment,    w.edtTotalExpendituresBUYING,
+            w.edtAppreciatedValue,   w.edtRemainingBalance,  w.edtTotalEquity,
             w.edtTaxSavings,         w.edtAveragePaymentBuy, w.edtTotalPaidBuy,
-            w.edtAveragePaymentRent, w.edtTotalPaidRent,   w.edtTotalSavings};
+            w.edtAveragePaymentRent, w.edtTotalPaidRent,     w.edtTotalSavings};
 }
 std::vector<double> resultValues(const ComparisonResults& r) {
-    return {r.AmountBorrowed,   r.MonthlyPayment,     r.TotalExpendituresBUYING, r.AppreciatedValue,
-            r.RemainingBalance, r.TotalEquity,        r.TaxSavings,              r.AveragePaymentBuy,
-            r.TotalPaidBuy,     r.AveragePaymentRent, r.TotalPaidRent,           r.TotalSavings};
+    return {r.AmountBorrowed,     r.MonthlyPayment,    r.TotalExpendituresBUYING,
+            r.AppreciatedValue,   r.RemainingBalance,  r.TotalEquity,
+            r.TaxSavings,         r.AveragePaymentBuy, r.TotalPaidBuy,
+            r.AveragePaymentRent, r.TotalPaidRent,     r.TotalSavings};
 }
 
 // The page's inputs as the recalculation reads them.
@@ -53,8 +53,8 @@ struct FailureCase {
     double downPaymentPercent;
     int termYears;
     int yearsUntilSell;
-    const char* bracket;       // typed into the bracket box, which triggers the run itself
-    int resultsShown;          // leading result boxes refreshed before the failure
+    const char* bracket;  // typed into the bracket box, which triggers the run itself
+    int resultsShown;     // leading result boxes refreshed before the failure
     bool headlineShown;
     bool mathError;
 };
@@ -117,10 +117,12 @@ TEST_F(CalcTNVTest, AFailureRefreshesOnlyWhatComesBeforeIt) {
             }
         }
         if (c.mathError && c.termYears && c.yearsUntilSell) {
-            EXPECT_GE(std::fabs(expected[c.resultsShown]), 0x1p63 / 100) << "the case fails where it says";
+            EXPECT_GE(std::fabs(expected[c.resultsShown]), 0x1p63 / 100)
+                << "the case fails where it says";
         }
-        EXPECT_EQ(w.lblInformation->text(),
-                  c.headlineShown ? QString::fromStdString(Headline(formed.ComparisonYears)) : headline);
+        EXPECT_EQ(
+            w.lblInformation->text(),
+            c.headlineShown ? QString::fromStdString(Headline(formed.ComparisonYears)) : headline);
         EXPECT_EQ(w.lblResults->text(), caption);
         EXPECT_EQ(w.SavedValues, saved);
 
@@ -140,7 +142,8 @@ TEST_F(CalcTNVTest, ACompletedRunRefreshesEveryResultAndTheRecord) {
 
     const std::vector<double> expected = resultValues(ComputeComparison(pageInputs(w, 25)));
     const auto boxes = resultBoxes(w);
-    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->value(), static_cast<long double>(expected[i]));
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->value(), static_cast<long double>(expected[i]));
     EXPECT_EQ(w.lblInformation->text(), "Comparison of Renting vs. Buying After 30 Years");
     EXPECT_EQ(w.lblResults->text(), "Total Saved by BUYING");
     EXPECT_EQ(w.SavedValues.YearsUntilSell, 40);
@@ -166,7 +169,9 @@ protected:
         MainWindowTest::TearDown();
     }
     // A new down payment, put in without a recalculation; true once the page shows its result.
-    void changeDownPaymentQuietly(double percent) { window_->edtDownpaymentPercent->setValue(percent); }
+    void changeDownPaymentQuietly(double percent) {
+        window_->edtDownpaymentPercent->setValue(percent);
+    }
     bool recalculatedFor(double percent) const {
         return window_->edtAmountBorrowed->value() == 150000 - 150000 * percent / 100;
     }
@@ -303,8 +308,8 @@ TEST_F(CalcTNVTriggerTest, TheWheelOverTheBracketChangesNothing) {
     const long double savings = w.edtTaxSavings->value();
     for (const int delta : {-120, 120, -120}) {
         const QPointF at = w.cbTaxRate->rect().center();
-        QWheelEvent wheel(at, w.cbTaxRate->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, w.cbTaxRate->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.cbTaxRate, &wheel);
     }
     EXPECT_EQ(w.cbTaxRate->currentText(), "25");

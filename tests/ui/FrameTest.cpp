@@ -74,24 +74,27 @@ TEST_F(FrameTest, EveryBoxStandsInItsRowAndColumnInItsColour) {
         int top;
         bool input;
     } boxes[] = {
-        {"edtCurrentRent", 213, 34, true},           {"edtAnnualRentIncreasePercent", 213, 58, true},
-        {"edtPurchasePrice", 213, 82, true},         {"edtDownpaymentPercent", 213, 106, true},
-        {"edtAmountBorrowed", 213, 130, false},      {"edtTermYears", 213, 154, true},
-        {"edtInterestRate", 213, 178, true},         {"edtMonthlyPayment", 213, 202, false},
-        {"edtYearsUntilSell", 213, 226, true},       {"edtAppreciationRate", 213, 250, true},
-        {"edtPropertyTaxRate", 213, 274, true},      {"edtTotalExpendituresBUYING", 538, 34, false},
-        {"edtRemainingBalance", 538, 58, false},     {"edtAppreciatedValue", 538, 82, false},
-        {"edtTotalEquity", 538, 106, false},         {"edtTaxSavings", 538, 130, false},
-        {"edtAveragePaymentBuy", 538, 154, false},   {"edtTotalPaidBuy", 538, 178, false},
-        {"edtAveragePaymentRent", 538, 226, false},  {"edtTotalPaidRent", 538, 250, false},
+        {"edtCurrentRent", 213, 34, true},          {"edtAnnualRentIncreasePercent", 213, 58, true},
+        {"edtPurchasePrice", 213, 82, true},        {"edtDownpaymentPercent", 213, 106, true},
+        {"edtAmountBorrowed", 213, 130, false},     {"edtTermYears", 213, 154, true},
+        {"edtInterestRate", 213, 178, true},        {"edtMonthlyPayment", 213, 202, false},
+        {"edtYearsUntilSell", 213, 226, true},      {"edtAppreciationRate", 213, 250, true},
+        {"edtPropertyTaxRate", 213, 274, true},     {"edtTotalExpendituresBUYING", 538, 34, false},
+        {"edtRemainingBalance", 538, 58, false},    {"edtAppreciatedValue", 538, 82, false},
+        {"edtTotalEquity", 538, 106, false},        {"edtTaxSavings", 538, 130, false},
+        {"edtAveragePaymentBuy", 538, 154, false},  {"edtTotalPaidBuy", 538, 178, false},
+        {"edtAveragePaymentRent", 538, 226, false}, {"edtTotalPaidRent", 538, 250, false},
         {"edtTotalSavings", 538, 274, false},
     };
-    EXPECT_EQ(w.pageRentOrBuy->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(), std::size(boxes));
+    EXPECT_EQ(w.pageRentOrBuy->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(),
+              std::size(boxes));
     for (const auto& b : boxes) {
         const auto* box = w.pageRentOrBuy->findChild<QLineEdit*>(b.name);
         ASSERT_NE(box, nullptr) << b.name;
         EXPECT_EQ(box->geometry(), QRect(b.left, b.top, 103, 23)) << b.name;
-        EXPECT_EQ(box->palette().color(QPalette::Base), b.input ? QColor(Qt::white) : QColor(Qt::yellow)) << b.name;
+        EXPECT_EQ(box->palette().color(QPalette::Base),
+                  b.input ? QColor(Qt::white) : QColor(Qt::yellow))
+            << b.name;
         EXPECT_EQ(box->focusPolicy(), b.input ? Qt::StrongFocus : Qt::ClickFocus) << b.name;
     }
 }
@@ -106,9 +109,10 @@ TEST_F(FrameTest, AppOnExceptionShowsItsTwoMessagesToTheCharacter) {
     EXPECT_EQ(boxes_[0].text,
               "The results of this calculation cannot\n\rbe determined using the values you have "
               "entered.\n\r\n\rPlease try again with smaller numbers.");
-    EXPECT_EQ(boxes_[1].text,
-              "An unidentified error has occurred.\r\n\r\nIf you wish contact Brackenfold Software    "
-              "\r\n\r\nat:  support@brackenfold.example");
+    EXPECT_EQ(
+        boxes_[1].text,
+        "An unidentified error has occurred.\r\n\r\nIf you wish contact Brackenfold Software    "
+        "\r\n\r\nat:  support@brackenfold.example");
     EXPECT_EQ(boxes_[2].text, boxes_[1].text) << "the error's own text is never shown";
     for (const MessageBoxRequest& box : boxes_) {
         EXPECT_EQ(box.caption, "Information");

@@ -1,12 +1,11 @@
 // Topic titles and keywords of the help file as the contents and the index show them.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <cmath>
+
 #include "calc/Comparison.h"
 #include "platform/HelpFile.h"
-
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace tenvara::test {
 namespace {
@@ -17,7 +16,8 @@ TEST(HelpFileText, TitlesAndKeywordsShowTheirCharactersNotTheirReferences) {
         "<html><head><title>Tenvara &amp; Help</title></head><body>"
         "<h2><a name=\"10310\" title=\"payment;P&amp;I;principal &#38; interest\"></a>"
         "Your Monthly Payment (P&amp;I)</h2><p>text</p>"
-        "<h2><a name=\"10400\"></a>Rent &lt;or&gt; <b>&quot;buy&quot;</b> &#x2014; &nbsp;&bogus;</h2>"
+        "<h2><a name=\"10400\"></a>Rent &lt;or&gt; <b>&quot;buy&quot;</b> &#x2014; "
+        "&nbsp;&bogus;</h2>"
         "</body></html>");
     EXPECT_EQ(file.documentTitle(), "Tenvara & Help");
     ASSERT_EQ(file.topics().size(), 2);
@@ -49,9 +49,10 @@ TEST(HelpFileText, TheWorkedExampleIsWhatTheEngineComputes) {
     ASSERT_TRUE(file.load(TENVARA_HELP_FILE));
     const HelpTopic* example = file.topic(10420);
     ASSERT_NE(example, nullptr);
-    for (const char* figures : {"rent 750.00 a month rising 2% a year", "a home of 150,000.00 with 10% down",
-                                "a 30-year loan at 7.5%", "selling after 10 years", "the home gaining 2% a year",
-                                "property tax of 1%", "a tax bracket of 25%"})
+    for (const char* figures :
+         {"rent 750.00 a month rising 2% a year", "a home of 150,000.00 with 10% down",
+          "a 30-year loan at 7.5%", "selling after 10 years", "the home gaining 2% a year",
+          "property tax of 1%", "a tax bracket of 25%"})
         EXPECT_TRUE(example->html.contains(figures)) << figures;
 
     const ComparisonResults r = ComputeComparison(DefaultInputs());
@@ -82,7 +83,8 @@ TEST(HelpFileText, TheWorkedExampleIsWhatTheEngineComputes) {
     }
 
     const QRegularExpression sentence(
-        "Over (\\d+) years, buying this home costs ([0-9,.]+) in effect against ([0-9,.]+) of rent, "
+        "Over (\\d+) years, buying this home costs ([0-9,.]+) in effect against ([0-9,.]+) of "
+        "rent, "
         "so buying\\s+saves ([0-9,.]+)\\.");
     const QRegularExpressionMatch said = sentence.match(example->html);
     ASSERT_TRUE(said.hasMatch());
@@ -99,7 +101,8 @@ TEST(HelpFileText, TheInterestFreePaymentIsWhatTheEngineComputes) {
     const HelpTopic* topic = file.topic(10160);
     ASSERT_NE(topic, nullptr);
     const QRegularExpressionMatch said =
-        QRegularExpression("\\(([0-9,.]+) over (\\d+) years gives ([0-9,.]+) a month\\)").match(topic->html);
+        QRegularExpression("\\(([0-9,.]+) over (\\d+) years gives ([0-9,.]+) a month\\)")
+            .match(topic->html);
     ASSERT_TRUE(said.hasMatch());
 
     ComparisonInputs inputs = DefaultInputs();

@@ -7,16 +7,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <vector>
 
 #include "platform/Application.h"
-#include "tests/support/EnvironmentGuard.h"
 #include "platform/HelpViewer.h"
+#include "platform/MessageBox.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/LocaleGuard.h"
 #include "ui/Main.h"
-#include "platform/MessageBox.h"
 
 namespace tenvara::test {
 
@@ -56,7 +55,9 @@ protected:
         QFile file(iniPath());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    void copyHelpFile() const { ASSERT_TRUE(QFile::copy(TENVARA_HELP_FILE, folder() + "freetnv.hlp")); }
+    void copyHelpFile() const {
+        ASSERT_TRUE(QFile::copy(TENVARA_HELP_FILE, folder() + "freetnv.hlp"));
+    }
 
     static QString uniqueGuardName() {
         static int count = 0;

@@ -50,8 +50,9 @@ TEST_F(StartUpTest, WithoutAFileShowsTheDefaultsAndOpensTheWelcomeHelp) {
 
 TEST_F(StartUpTest, WithAFileShowsItsValuesWithFreshResultsAndNoHelp) {
     copyHelpFile();
-    writeIni("[LastValues]\nCurrentRent=950.5\nPurchasePrice=200000\nInterestRate=7.12345\n"
-             "YearsUntilSell=40\nIncomeTaxRate=33\n[GeneralValues]\nRun=1\n");
+    writeIni(
+        "[LastValues]\nCurrentRent=950.5\nPurchasePrice=200000\nInterestRate=7.12345\n"
+        "YearsUntilSell=40\nIncomeTaxRate=33\n[GeneralValues]\nRun=1\n");
     TfrmMain& w = start();
 
     EXPECT_TRUE(boxes_.empty());
@@ -103,8 +104,9 @@ TEST_F(StartUpTest, AKeyThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
 TEST_F(StartUpTest, AFileFromAnotherDecimalSeparatorKeepsEveryFigure) {
     copyHelpFile();
     LocaleGuard german("de_DE");
-    writeIni("[LastValues]\nCurrentRent=950.5\nAnnualRentIncrease=2.5\nYearsUntilSell=12\n"
-             "HomeAppreciationPercentage=3.5\nIncomeTaxRate=28\n[GeneralValues]\nRun=1\n");
+    writeIni(
+        "[LastValues]\nCurrentRent=950.5\nAnnualRentIncrease=2.5\nYearsUntilSell=12\n"
+        "HomeAppreciationPercentage=3.5\nIncomeTaxRate=28\n[GeneralValues]\nRun=1\n");
     TfrmMain& w = start();
     EXPECT_TRUE(boxes_.empty()) << boxTexts().join('|').toStdString();
     EXPECT_EQ(HelpViewer::existing(), nullptr);
@@ -114,9 +116,11 @@ TEST_F(StartUpTest, AFileFromAnotherDecimalSeparatorKeepsEveryFigure) {
     EXPECT_EQ(w.cbTaxRate->currentText(), "28");
     w.show();
     w.close();
-    for (const char* line : {"CurrentRent=950,5\n", "AnnualRentIncrease=2,5\n", "YearsUntilSell=12\n",
-                             "HomeAppreciationPercentage=3,5\n", "IncomeTaxRate=28\n"})
-        EXPECT_TRUE(readIni().contains(line)) << line << " missing in:\n" << readIni().toStdString();
+    for (const char* line :
+         {"CurrentRent=950,5\n", "AnnualRentIncrease=2,5\n", "YearsUntilSell=12\n",
+          "HomeAppreciationPercentage=3,5\n", "IncomeTaxRate=28\n"})
+        EXPECT_TRUE(readIni().contains(line)) << line << " missing in:\n"
+                                              << readIni().toStdString();
 }
 
 // Amounts a money box cannot show (2^63 cents or more) and decimals that do not convert: one
@@ -130,11 +134,14 @@ TEST_F(StartUpTest, ValuesThatCannotBeLoadedOrShownGiveOneBoxAndTheirDefaults) {
         long double currentRent;
         long double purchasePrice;
     } cases[] = {
-        {"LargeRent", "CurrentRent=1E17\n", "'1E17' is too large an amount to be shown.", 750, 150000},
-        {"LargePrice", "PurchasePrice=1.5E20\n", "'1.5E20' is too large an amount to be shown.", 750, 150000},
+        {"LargeRent", "CurrentRent=1E17\n", "'1E17' is too large an amount to be shown.", 750,
+         150000},
+        {"LargePrice", "PurchasePrice=1.5E20\n", "'1.5E20' is too large an amount to be shown.",
+         750, 150000},
         {"LargeNegativeRent", "CurrentRent=-1E17\nPurchasePrice=2E5\n",
          "'-1E17' is too large an amount to be shown.", 750, 200000},
-        {"EveryKindAtOnce", "CurrentRent=1E17\nPurchasePrice=1.5E20\nInterestRate=high\nPropertyTaxRate=\n",
+        {"EveryKindAtOnce",
+         "CurrentRent=1E17\nPurchasePrice=1.5E20\nInterestRate=high\nPropertyTaxRate=\n",
          "InterestRate: 'high' is not a valid floating point value.\n"
          "PropertyTaxRate: '' is not a valid floating point value.\n"
          "CurrentRent: '1E17' is too large an amount to be shown.\n"
@@ -217,7 +224,8 @@ TEST_F(StartUpTest, ASecondCopyOpensNothingAndWritesNothing) {
     second.reset();
     QFile file(otherIni);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "[LastValues]\nCurrentRent=1E17\nInterestRate=x\nIncomeTaxRate=25%\n");
+    EXPECT_EQ(file.readAll(),
+              "[LastValues]\nCurrentRent=1E17\nInterestRate=x\nIncomeTaxRate=25%\n");
 }
 
 TEST_F(CloseTest, WritesTheValuesTheBracketTextAndKeepsTheComment) {
@@ -250,7 +258,8 @@ TEST_F(CloseTest, ASaveThatFailsIsReportedAndTheWindowStillCloses) {
     QFile plain(dir_.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    EnvironmentGuard configHome("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("plain/config")));
+    EnvironmentGuard configHome("XDG_CONFIG_HOME",
+                                QFile::encodeName(dir_.filePath("plain/config")));
     TfrmMain& w = start(dir_.filePath("plain") + '/');
     HelpViewer::quit();
     boxes_.clear();

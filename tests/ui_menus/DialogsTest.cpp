@@ -4,17 +4,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "tests/ui_menus/MainWindowFixture.h"
-#include "platform/MessageBox.h"
-#include "update/ReadMeDialog.h"
-#include "platform/SaveFileDialog.h"
 #include "config/TenvaraConfig.h"
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
+#include "tests/ui_menus/MainWindowFixture.h"
+#include "ui/uFrmAbout.h"
+#include "ui/uFrmDisclaim.h"
+#include "update/ReadMeDialog.h"
 #include "update/WUpdate.h"
 #include "update/WaitDialog.h"
 #include "update/WebDlProgress.h"
 #include "update/WebFileInfo.h"
-#include "ui/uFrmAbout.h"
-#include "ui/uFrmDisclaim.h"
 #include "widgets/HtmlLabel.h"
 #include "widgets/LinkControl.h"
 #include "widgets/PictureButton.h"
@@ -38,7 +38,8 @@ TEST(ModalDialogPositionTest, CentresOverTheBoundsTruncatingTowardZero) {
         {QRect(-10, -20, 300, 100), QSize(305, 103), QPoint(-12, -21)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TfrmMain::ModalDialogPosition(c.bounds, c.dialog), c.expected) << c.bounds.x() << "," << c.bounds.y();
+        EXPECT_EQ(TfrmMain::ModalDialogPosition(c.bounds, c.dialog), c.expected)
+            << c.bounds.x() << "," << c.bounds.y();
 }
 
 TEST_F(DialogsTest, CreationCentringKeepsOnTheScreenButTheOpenerDoesNot) {
@@ -73,9 +74,11 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
         std::function<void()> open;
         std::function<QObject*()> reference;
     } dialogs[] = {
-        {"About from the toolbar", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); }, [] { return frmAbout.data(); }},
+        {"About from the toolbar", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); },
+         [] { return frmAbout.data(); }},
         {"About from the Help menu", [&] { w.About->trigger(); }, [] { return frmAbout.data(); }},
-        {"About from the shortcut menu", [&] { w.mnuPopAbout->trigger(); }, [] { return frmAbout.data(); }},
+        {"About from the shortcut menu", [&] { w.mnuPopAbout->trigger(); },
+         [] { return frmAbout.data(); }},
         {"Disclaimer", [&] { w.mnuPopDisclaimer->trigger(); }, [] { return frmDisclaim.data(); }},
     };
     for (const auto& d : dialogs) {
@@ -84,8 +87,10 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
         int destroyed = 0;
         for (int i = 0; i < 15; ++i) {
             whenModalShows([&](QWidget* dialog) {
-                EXPECT_EQ(d.reference(), dialog) << d.name << ": the reference holds the open dialog";
-                EXPECT_TRUE(previous.isNull()) << d.name << ": the last one is gone before the next opens";
+                EXPECT_EQ(d.reference(), dialog)
+                    << d.name << ": the reference holds the open dialog";
+                EXPECT_TRUE(previous.isNull())
+                    << d.name << ": the last one is gone before the next opens";
                 previous = dialog;
                 ++shown;
                 QObject::connect(dialog, &QObject::destroyed, [&destroyed] { ++destroyed; });
@@ -114,7 +119,8 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
         EXPECT_EQ(d.reference(), nullptr) << d.name;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << d.name;
         for (QWidget* top : QApplication::topLevelWidgets())
-            EXPECT_FALSE(qobject_cast<TfrmAbout*>(top) || qobject_cast<TfrmDisclaim*>(top)) << d.name << " left behind";
+            EXPECT_FALSE(qobject_cast<TfrmAbout*>(top) || qobject_cast<TfrmDisclaim*>(top))
+                << d.name << " left behind";
     }
 }
 
@@ -219,16 +225,20 @@ TEST_F(DialogsTest, DisclaimerShowsTheNoWarrantyText) {
         client = disclaimer->size();
         html = disclaimer->HTMLabel1->html();
         button = disclaimer->btnClose->text();
-        boldPart = disclaimer->HTMLabel1->document().toHtml().contains("font-weight:700;\">there is NO WARRANTY");
+        boldPart = disclaimer->HTMLabel1->document().toHtml().contains(
+            "font-weight:700;\">there is NO WARRANTY");
         disclaimer->btnClose->click();
     });
     window_->btnDisclaimerClick(window_.get());
     EXPECT_EQ(caption, "Disclaimer");
     EXPECT_EQ(client, QSize(289, 150));
     EXPECT_EQ(html,
-              "Though effort was made to ensure the accuracy of these calculations, <b>there is NO WARRANTY,  "
-              "expressed or implied, for the accuracy or applicability of this information to your particular "
-              "financial question.</b>  Consult your financial advisor before making any financial decision.");
+              "Though effort was made to ensure the accuracy of these calculations, <b>there is NO "
+              "WARRANTY,  "
+              "expressed or implied, for the accuracy or applicability of this information to your "
+              "particular "
+              "financial question.</b>  Consult your financial advisor before making any financial "
+              "decision.");
     EXPECT_TRUE(boldPart);
     EXPECT_EQ(button, " &OK");
     EXPECT_EQ(frmDisclaim, nullptr);
@@ -239,7 +249,8 @@ TEST_F(DialogsTest, UpdateCheckUsesTheWindowsComponentAndReferralTag) {
     TfrmMain& w = *window_;
     // Without tags the check ends before any request: nothing leaves the machine.
     w.WebFileInfo->InfoTags() = tenvara::TWfiTags{};
-    tenvara::MessageBox::ScopedAnswerer answerer{[](const tenvara::MessageBoxRequest&) { return QMessageBox::Ok; }};
+    tenvara::MessageBox::ScopedAnswerer answerer{
+        [](const tenvara::MessageBoxRequest&) { return QMessageBox::Ok; }};
     QString homeUrl;
     bool referenced = false;
     whenModalShows([&](QWidget* dialog) {
@@ -250,7 +261,8 @@ TEST_F(DialogsTest, UpdateCheckUsesTheWindowsComponentAndReferralTag) {
         update->btnClose->click();
     });
     w.ShowUpdate(&w);
-    EXPECT_EQ(homeUrl, "http://" + QString(tenvara::config::MakerSiteHost) + "/freetnv.htm" + w.ReferralTag + "frmUpdate");
+    EXPECT_EQ(homeUrl, "http://" + QString(tenvara::config::MakerSiteHost) + "/freetnv.htm" +
+                           w.ReferralTag + "frmUpdate");
     EXPECT_TRUE(referenced);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmUpdate, nullptr);

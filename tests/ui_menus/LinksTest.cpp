@@ -1,12 +1,11 @@
 // Every web and mail link of the main window and its dialogs: what the hidden link holds and
 // what the desktop is asked to open.
 #include <QAction>
-
 #include <stdexcept>
 
-#include "tests/ui_menus/MainWindowFixture.h"
-#include "platform/MessageBox.h"
 #include "config/TenvaraConfig.h"
+#include "platform/MessageBox.h"
+#include "tests/ui_menus/MainWindowFixture.h"
 #include "ui/uFrmAbout.h"
 #include "widgets/HtmlLabel.h"
 #include "widgets/LinkControl.h"
@@ -26,16 +25,13 @@ QPoint firstLinkIn(const HtmlLabel* label) {
         int first = -1, last = -1;
         for (int x = 0; x < label->width(); ++x) {
             if (label->anchorAt({x, y}).isEmpty()) {
-                if (first >= 0)
-                    break;
+                if (first >= 0) break;
             } else {
-                if (first < 0)
-                    first = x;
+                if (first < 0) first = x;
                 last = x;
             }
         }
-        if (first >= 0)
-            return {(first + last) / 2, y + 2};
+        if (first >= 0) return {(first + last) / 2, y + 2};
     }
     return {-1, -1};
 }
@@ -52,37 +48,45 @@ TEST_F(LinksTest, EachSenderOpensItsAddress) {
     } cases[] = {
         {"mnuWOApplicationInformation", [&] { w.mnuWOApplicationInformation->trigger(); },
          Host + "/freetnv.htm" + Tag, "http://" + Host + "/freetnv.htm" + Tag},
-        {"mnuWOHome", [&] { w.mnuWOHome->trigger(); }, Host + "/index.htm" + Tag, "http://" + Host + "/index.htm" + Tag},
-        {"statusBar web panel", [&] { QTest::mouseClick(w.statusBar, Qt::LeftButton, {}, QPoint(40, 9)); },
+        {"mnuWOHome", [&] { w.mnuWOHome->trigger(); }, Host + "/index.htm" + Tag,
+         "http://" + Host + "/index.htm" + Tag},
+        {"statusBar web panel",
+         [&] { QTest::mouseClick(w.statusBar, Qt::LeftButton, {}, QPoint(40, 9)); },
          Host + "/index.htm" + Tag, "http://" + Host + "/index.htm" + Tag},
         {"mnuWOFreeware", [&] { w.mnuWOFreeware->trigger(); }, Host + "/freeware.htm" + Tag,
          "http://" + Host + "/freeware.htm" + Tag},
-        {"mnuWOSuggestionBox", [&] { w.mnuWOSuggestionBox->trigger(); }, Host + "/suggest.htm" + Tag,
-         "http://" + Host + "/suggest.htm" + Tag},
-        {"mnuWOGlimmet", [&] { w.mnuWOGlimmet->trigger(); }, QString(config::GlimmetSiteHost) + "/index.htm" + Tag,
+        {"mnuWOSuggestionBox", [&] { w.mnuWOSuggestionBox->trigger(); },
+         Host + "/suggest.htm" + Tag, "http://" + Host + "/suggest.htm" + Tag},
+        {"mnuWOGlimmet", [&] { w.mnuWOGlimmet->trigger(); },
+         QString(config::GlimmetSiteHost) + "/index.htm" + Tag,
          QString("http://") + config::GlimmetSiteHost + "/index.htm" + Tag},
         {"mnuWOPallendor", [&] { w.mnuWOPallendor->trigger(); },
          QString(config::PallendorSiteHost) + "/index.htm" + Tag,
          QString("http://") + config::PallendorSiteHost + "/index.htm" + Tag},
         {"mnuWOBlog", [&] { w.mnuWOBlog->trigger(); }, Host + "/blogsite.htm" + Tag,
          "http://" + Host + "/blogsite.htm" + Tag},
-        {"mnuWOTryLQVS", [&] { w.mnuWOTryLQVS->trigger(); }, Host + "/lqvs.htm" + Tag, "http://" + Host + "/lqvs.htm" + Tag},
+        {"mnuWOTryLQVS", [&] { w.mnuWOTryLQVS->trigger(); }, Host + "/lqvs.htm" + Tag,
+         "http://" + Host + "/lqvs.htm" + Tag},
         {"mnuWOTryOSTRP", [&] { w.mnuWOTryOSTRP->trigger(); }, Host + "/ostrpro.htm" + Tag,
          "http://" + Host + "/ostrpro.htm" + Tag},
         {"mnuWOTryPMBLN", [&] { w.mnuWOTryPMBLN->trigger(); }, Host + "/buypmbln.htm" + Tag,
          "http://" + Host + "/buypmbln.htm" + Tag},
-        {"mnuWOTrySRVK", [&] { w.mnuWOTrySRVK->trigger(); }, Host + "/srvk.htm" + Tag, "http://" + Host + "/srvk.htm" + Tag},
+        {"mnuWOTrySRVK", [&] { w.mnuWOTrySRVK->trigger(); }, Host + "/srvk.htm" + Tag,
+         "http://" + Host + "/srvk.htm" + Tag},
         {"mnuWOTryKSTP", [&] { w.mnuWOTryKSTP->trigger(); }, Host + "/kstpro.htm" + Tag,
          "http://" + Host + "/kstpro.htm" + Tag},
-        {"mnuWOTryQMK", [&] { w.mnuWOTryQMK->trigger(); }, Host + "/qmk.htm" + Tag, "http://" + Host + "/qmk.htm" + Tag},
+        {"mnuWOTryQMK", [&] { w.mnuWOTryQMK->trigger(); }, Host + "/qmk.htm" + Tag,
+         "http://" + Host + "/qmk.htm" + Tag},
         {"mnuWOMailSuggestions", [&] { w.mnuWOMailSuggestions->trigger(); },
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain},
         {"mnuWOMailSupport", [&] { w.mnuWOMailSupport->trigger(); },
          QString("mailto:tnv1500Free.Support@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Support@") + config::MakerMailDomain},
-        {"imgScreenShot", [&] { QTest::mouseClick(w.imgScreenShot, Qt::LeftButton, {}, QPoint(100, 80)); },
-         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK", "http://" + Host + "/qmk.htm" + Tag + "AboutQMK"},
+        {"imgScreenShot",
+         [&] { QTest::mouseClick(w.imgScreenShot, Qt::LeftButton, {}, QPoint(100, 80)); },
+         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK",
+         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK"},
     };
     w.nbkMain->setCurrentWidget(w.Page2);
     for (const auto& c : cases) {
@@ -104,7 +108,8 @@ TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             opened_.clear();
             QTest::mousePress(label, button, {}, link);
-            EXPECT_EQ(opened(), QStringList{page}) << label->objectName().toStdString() << " on press of " << button;
+            EXPECT_EQ(opened(), QStringList{page})
+                << label->objectName().toStdString() << " on press of " << button;
             QTest::mouseRelease(label, button, {}, link);
         }
     }
@@ -112,7 +117,8 @@ TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
     const QString all = w.HTMLabel1->html() + w.HTMLabel2->html() + w.HTMLabel3->html();
     EXPECT_EQ(all.count("<a href=\"" + page + "\">Quillmark</a>"), 4);
     opened_.clear();
-    QTest::mousePress(w.HTMLabel1, Qt::LeftButton, {}, QPoint(w.HTMLabel1->width() - 2, w.HTMLabel1->height() - 2));
+    QTest::mousePress(w.HTMLabel1, Qt::LeftButton, {},
+                      QPoint(w.HTMLabel1->width() - 2, w.HTMLabel1->height() - 2));
     EXPECT_TRUE(opened_.isEmpty()) << "text outside the links opens nothing";
 }
 
@@ -155,7 +161,8 @@ TEST_F(LinksTest, AFailingLinkIsReportedFromTheMenuButDroppedFromTheWebPanel) {
         boxes << box.text;
         return QMessageBox::Ok;
     });
-    tenvara::ShellOpen::ScopedOpener failing([](const QUrl&) -> bool { throw std::runtime_error("no desktop"); });
+    tenvara::ShellOpen::ScopedOpener failing(
+        [](const QUrl&) -> bool { throw std::runtime_error("no desktop"); });
 
     QTest::mouseClick(window_->statusBar, Qt::LeftButton, {}, QPoint(40, 9));
     EXPECT_TRUE(boxes.isEmpty());

@@ -12,15 +12,14 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
-
 #include <functional>
 #include <memory>
 #include <ostream>
 
 #include "platform/Application.h"
 #include "platform/HelpViewer.h"
-#include "ui/Main.h"
 #include "platform/ShellOpen.h"
+#include "ui/Main.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -30,8 +29,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 // Moves the pointer over a widget through its own window, as the window system would, even where
 // another window of the program overlaps it.
 inline void movePointer(QWidget* widget, QPoint at = {}) {
-    if (at.isNull())
-        at = widget->rect().center();
+    if (at.isNull()) at = widget->rect().center();
     QWindow* window = widget->window()->windowHandle();
     QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(at)));
     QCoreApplication::processEvents();
@@ -49,7 +47,8 @@ protected:
         // The application's hint outlives a window; each test starts with none.
         tenvara::Application::instance().setHint({});
         static int serial = 0;
-        const QString guard = QString("tenvara-ui-menus-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        const QString guard =
+            QString("tenvara-ui-menus-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial);
         window_ = std::make_unique<TfrmMain>(folder_.path() + "/", guard);
         window_->move(100, 80);
         window_->show();
@@ -67,8 +66,7 @@ protected:
     // Every address handed to the desktop, as the URL it was given.
     QStringList opened() const {
         QStringList list;
-        for (const QUrl& url : opened_)
-            list << url.toString();
+        for (const QUrl& url : opened_) list << url.toString();
         return list;
     }
 
@@ -77,7 +75,8 @@ protected:
         auto* timer = new QTimer;
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, inside] {
-            if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+            if (QWidget* dialog = QApplication::activeModalWidget();
+                dialog && dialog->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
                 inside(dialog);

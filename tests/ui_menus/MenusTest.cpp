@@ -2,15 +2,14 @@
 // pictures, F1, and the File menu's Reset.
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-
-#include <QLabel>
 #include <QTabWidget>
 
+#include "config/TenvaraConfig.h"
 #include "tests/ui_menus/MainWindowFixture.h"
 #include "widgets/PictureButton.h"
-#include "config/TenvaraConfig.h"
 #include "widgets/TNumEdit.h"
 
 namespace {
@@ -21,8 +20,7 @@ bool hasPicture(const QIcon& icon) {
     const QImage image = icon.pixmap(16, 16).toImage();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() > 0)
-                return true;
+            if (image.pixelColor(x, y).alpha() > 0) return true;
     return false;
 }
 
@@ -36,14 +34,11 @@ QStringList entries(QMenu* menu) {
         a->setVisible(true);
         QString line = a->isSeparator() ? "-" : a->text();
         if (!a->isSeparator()) {
-            if (!hasPicture(a->icon()))
-                line += " (no picture)";
-            if (!a->isEnabled())
-                line += " (disabled)";
+            if (!hasPicture(a->icon())) line += " (no picture)";
+            if (!a->isEnabled()) line += " (disabled)";
         }
         a->setVisible(visible);
-        if (!visible)
-            line = "[" + line + "]";
+        if (!visible) line = "[" + line + "]";
         lines << line;
     }
     return lines;
@@ -52,27 +47,31 @@ QStringList entries(QMenu* menu) {
 TEST_F(MenusTest, EntriesAsWritten) {
     TfrmMain& w = *window_;
     QStringList bar;
-    for (QAction* a : w.MainMenu1->actions())
-        bar << a->text();
+    for (QAction* a : w.MainMenu1->actions()) bar << a->text();
     EXPECT_EQ(bar, (QStringList{"&File", "&Brackenfold Online", "&Help"}));
     EXPECT_EQ(entries(w.mnuFile), (QStringList{"&Reset", "[-]", "[Prin&t Setup... (disabled)]",
                                                "[&Print... (disabled)]", "-", "E&xit"}));
     EXPECT_EQ(entries(w.mnuInternet),
-              (QStringList{"&Brackenfold on the Web", "Brackenfold &Blog ...", "[Contact Brackenfold by &Email]", "-",
-                           "&Download Evaluation Software", "-", "Check for &New Version ..."}));
-    EXPECT_EQ(entries(w.BrackenfoldontheWeb),
-              (QStringList{"&Tenvara Online ", "-", "&Home Page", "Freeware Page", "&Suggestion Box", "-",
-                           QString("&") + tenvara::config::GlimmetSiteName + " - Calculators for Your Website ...",
-                           QString("&") + tenvara::config::PallendorSiteName + " - Promotional Software ..."}));
-    EXPECT_EQ(entries(w.ContactBrackenfoldbyEmail), (QStringList{"&Send Suggestions", "Contact &Tech Support"}));
-    EXPECT_EQ(entries(w.mnuInternetDownload1),
-              (QStringList{"&Lindqvar", "&Ostrel", "&Pemberlin", "&Sorvik", "&Kestrum", "&Quillmark"}));
-    EXPECT_EQ(entries(w.mnuHelp), (QStringList{"&Contents", "-", "&Search for Help On...", "&How to Use Help", "-",
-                                               "&About..."}));
+              (QStringList{"&Brackenfold on the Web", "Brackenfold &Blog ...",
+                           "[Contact Brackenfold by &Email]", "-", "&Download Evaluation Software",
+                           "-", "Check for &New Version ..."}));
+    EXPECT_EQ(
+        entries(w.BrackenfoldontheWeb),
+        (QStringList{
+            "&Tenvara Online ", "-", "&Home Page", "Freeware Page", "&Suggestion Box", "-",
+            QString("&") + tenvara::config::GlimmetSiteName + " - Calculators for Your Website ...",
+            QString("&") + tenvara::config::PallendorSiteName + " - Promotional Software ..."}));
+    EXPECT_EQ(entries(w.ContactBrackenfoldbyEmail),
+              (QStringList{"&Send Suggestions", "Contact &Tech Support"}));
+    EXPECT_EQ(entries(w.mnuInternetDownload1), (QStringList{"&Lindqvar", "&Ostrel", "&Pemberlin",
+                                                            "&Sorvik", "&Kestrum", "&Quillmark"}));
+    EXPECT_EQ(entries(w.mnuHelp), (QStringList{"&Contents", "-", "&Search for Help On...",
+                                               "&How to Use Help", "-", "&About..."}));
     EXPECT_EQ(entries(w.mnuPop), (QStringList{"Disclaimer...", "&About...", "-", "E&xit"}));
     EXPECT_EQ(w.Contents->shortcut(), QKeySequence(Qt::Key_F1));
     for (QAction* a : w.findChildren<QAction*>())
-        EXPECT_TRUE(a->statusTip().isEmpty()) << a->objectName().toStdString() << " carries no hint";
+        EXPECT_TRUE(a->statusTip().isEmpty())
+            << a->objectName().toStdString() << " carries no hint";
 }
 
 TEST_F(MenusTest, F1AnywhereInTheWindowOpensTheHelpContents) {
@@ -90,8 +89,9 @@ TEST_F(MenusTest, F1AnywhereInTheWindowOpensTheHelpContents) {
 TEST_F(MenusTest, FileResetRestoresTheDefaultsAsTheToolbarButtonDoes) {
     TfrmMain& w = *window_;
     const double defaultRent = w.edtCurrentRent->value();
-    for (auto reset : {std::function<void()>([&] { w.mnuFileReset1->trigger(); }),
-                       std::function<void()>([&] { QTest::mouseClick(w.btnReset, Qt::LeftButton); })}) {
+    for (auto reset :
+         {std::function<void()>([&] { w.mnuFileReset1->trigger(); }),
+          std::function<void()>([&] { QTest::mouseClick(w.btnReset, Qt::LeftButton); })}) {
         w.edtCurrentRent->setValue(defaultRent + 500);
         reset();
         EXPECT_EQ(w.edtCurrentRent->value(), defaultRent);
@@ -100,9 +100,11 @@ TEST_F(MenusTest, FileResetRestoresTheDefaultsAsTheToolbarButtonDoes) {
 
 TEST_F(MenusTest, ShortcutMenuOnTheWindowTheToolbarAndTheNotebook) {
     TfrmMain& w = *window_;
-    for (QWidget* target : {static_cast<QWidget*>(w.Panel2), static_cast<QWidget*>(w.btnHelp),
-                            static_cast<QWidget*>(w.nbkMain), static_cast<QWidget*>(w.lblResults)}) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    for (QWidget* target :
+         {static_cast<QWidget*>(w.Panel2), static_cast<QWidget*>(w.btnHelp),
+          static_cast<QWidget*>(w.nbkMain), static_cast<QWidget*>(w.lblResults)}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
         EXPECT_TRUE(w.mnuPop->isVisible()) << target->objectName().toStdString();
         w.mnuPop->close();
@@ -114,9 +116,11 @@ TEST_F(MenusTest, ToolbarButtonsTakeNoFocusAndSitInPlace) {
     const struct {
         QWidget* button;
         int left;
-    } cases[] = {{w.btnReset, 3}, {w.btnUpdate, 29}, {w.btnHelp, 55}, {w.btnAbout, 81}, {w.btnExit, 628}};
+    } cases[] = {
+        {w.btnReset, 3}, {w.btnUpdate, 29}, {w.btnHelp, 55}, {w.btnAbout, 81}, {w.btnExit, 628}};
     for (const auto& c : cases) {
-        EXPECT_EQ(c.button->geometry(), QRect(c.left, 3, 26, 26)) << c.button->objectName().toStdString();
+        EXPECT_EQ(c.button->geometry(), QRect(c.left, 3, 26, 26))
+            << c.button->objectName().toStdString();
         EXPECT_EQ(c.button->focusPolicy(), Qt::NoFocus);
     }
     QWidget* focused = QApplication::focusWidget();

@@ -2,8 +2,8 @@
 // under the pointer, its width, and clicks on the panels.
 #include <QFrame>
 
-#include "tests/ui_menus/MainWindowFixture.h"
 #include "config/TenvaraConfig.h"
+#include "tests/ui_menus/MainWindowFixture.h"
 #include "widgets/PictureButton.h"
 
 namespace {
@@ -25,12 +25,9 @@ TEST_F(StatusBarTest, WebPanelBoundaries) {
         Qt::CursorShape cursor;
         QString text;
     } cases[] = {
-        {88, Qt::PointingHandCursor, prompt},
-        {89, Qt::ArrowCursor, prompt},
-        {94, Qt::ArrowCursor, prompt},
-        {95, Qt::ArrowCursor, config::MakerTagline},
-        {10, Qt::PointingHandCursor, prompt},
-        {400, Qt::ArrowCursor, config::MakerTagline},
+        {88, Qt::PointingHandCursor, prompt}, {89, Qt::ArrowCursor, prompt},
+        {94, Qt::ArrowCursor, prompt},        {95, Qt::ArrowCursor, config::MakerTagline},
+        {10, Qt::PointingHandCursor, prompt}, {400, Qt::ArrowCursor, config::MakerTagline},
     };
     for (const auto& c : cases) {
         pointAt(w.statusBar, QPoint(c.x, 9));
@@ -88,7 +85,8 @@ TEST_F(StatusBarTest, AnyButtonReleasedOverTheWebPanelOpensTheHomePage) {
         opened_.clear();
         QTest::mouseClick(w.statusBar, button, {}, QPoint(300, 9));
         EXPECT_TRUE(opened_.isEmpty()) << "hint panel, button " << button;
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no shortcut menu over the status bar";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
+            << "no shortcut menu over the status bar";
     }
 }
 

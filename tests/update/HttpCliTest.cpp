@@ -1,9 +1,4 @@
 // The HTTP client against a real server on loopback.
-#include "update/HttpCli.h"
-#include "update/InfoPage.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "update/PageBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -14,8 +9,12 @@
 #include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTimer>
-
 #include <functional>
+
+#include "tests/support/LoopbackHttpServer.h"
+#include "update/HttpCli.h"
+#include "update/InfoPage.h"
+#include "update/PageBuffer.h"
 
 using namespace tenvara;
 using tenvara::test::HttpAnswer;
@@ -61,7 +60,8 @@ protected:
             QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        ASSERT_EQ(outcome.doneCount, 1) << "no single done notification within " << limitMs << " ms";
+        ASSERT_EQ(outcome.doneCount, 1)
+            << "no single done notification within " << limitMs << " ms";
         // A late second notification would show up here.
         QCoreApplication::processEvents();
         EXPECT_EQ(outcome.doneCount, 1);
@@ -83,7 +83,8 @@ protected:
 };
 
 TEST_F(HttpCliTest, GoodPageLandsInTheStreamWithItsStatus) {
-    const QByteArray page = "<html>\r\n<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n</html>\r\n";
+    const QByteArray page =
+        "<html>\r\n<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n</html>\r\n";
     server.servePage("/info.html", page);
     get(server.url("/info.html"));
 
@@ -148,7 +149,9 @@ TEST_F(HttpCliTest, FailuresWithoutAResponseBecome404WithTheClientsReason) {
          },
          httperrConnectionRefused, "Connection refused"},
         {"unknown host",
-         [](LoopbackHttpServer&, THttpCli&) { return QStringLiteral("http://tenvara-update-check.invalid/info.html"); },
+         [](LoopbackHttpServer&, THttpCli&) {
+             return QStringLiteral("http://tenvara-update-check.invalid/info.html");
+         },
          httperrHostNotFound, "can't resolve hostname to IP address"},
         {"accepts and never answers",
          [](LoopbackHttpServer& s, THttpCli& c) {
@@ -170,8 +173,8 @@ TEST_F(HttpCliTest, FailuresWithoutAResponseBecome404WithTheClientsReason) {
          },
          httperrConnectionClosed, "Connection closed by the server"},
         {"not a web address",
-         [](LoopbackHttpServer&, THttpCli&) { return QStringLiteral("file:///etc/hostname"); }, httperrOther,
-         "Unsupported protocol"},
+         [](LoopbackHttpServer&, THttpCli&) { return QStringLiteral("file:///etc/hostname"); },
+         httperrOther, "Unsupported protocol"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,7 +385,8 @@ TEST_F(HttpCliTest, LargeBodyStreamsIntoAFileUnchanged) {
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(1 << 20);
         for (qsizetype i = 0; i < chunk.size(); ++i, ++offset)
-            if (chunk[i] != LoopbackHttpServer::GeneratedByte(offset)) FAIL() << "wrong byte at " << offset;
+            if (chunk[i] != LoopbackHttpServer::GeneratedByte(offset))
+                FAIL() << "wrong byte at " << offset;
     }
 }
 
@@ -411,7 +415,8 @@ TEST_F(HttpCliTest, StreamFreedWhileTheRequestRunsIsNoLongerWritten) {
     stream->open(QIODevice::WriteOnly);
     client.RcvdStream = stream;
     client.OnDocData = [&](THttpCli*, const char*, qint64) {
-        if (client.RcvdCount() >= 16 && client.RcvdStream) delete stream;  // as a failed wait frees it
+        if (client.RcvdCount() >= 16 && client.RcvdStream)
+            delete stream;  // as a failed wait frees it
     };
     get(server.url("/file"));
 
@@ -443,7 +448,8 @@ TEST_F(HttpCliTest, ClientFreedWhileARequestRunsReportsNothing) {
     temporary->GetASync();
     QElapsedTimer spin;
     spin.start();
-    while (server.requestTargets().isEmpty() && spin.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (server.requestTargets().isEmpty() && spin.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     delete temporary;
     QCoreApplication::processEvents();
     EXPECT_EQ(done, 0);

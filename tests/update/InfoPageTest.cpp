@@ -1,13 +1,13 @@
 // The pure rules of the product information page: line splitting, the date text and the
 // version comparison.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
 #include "calc/Exceptions.h"
 #include "update/InfoPage.h"
 #include "update/ProductDate.h"
 #include "update/VersionCompare.h"
-
-#include <gtest/gtest.h>
-
-#include <QDate>
 
 using namespace tenvara;
 
@@ -18,7 +18,8 @@ TEST(SplitPageLines, EndsLinesAtCrLfAndCrLf) {
     EXPECT_EQ(SplitPageLines("a\r\n\r\nb\n"), (QStringList{"a", "", "b"}));
     EXPECT_EQ(SplitPageLines("\n\r"), (QStringList{"", ""}));
     EXPECT_TRUE(SplitPageLines("").isEmpty());
-    EXPECT_EQ(SplitPageLines(QByteArray("x\0y\nz", 5)), (QStringList{QString::fromUtf8("x\0y", 3), "z"}));
+    EXPECT_EQ(SplitPageLines(QByteArray("x\0y\nz", 5)),
+              (QStringList{QString::fromUtf8("x\0y", 3), "z"}));
 }
 
 TEST(TextAfterLastSlash, TakesTheFileNameOfAnAddress) {
@@ -120,7 +121,8 @@ TEST(IsNewerSimpleString, ComparesCharacterCodes) {
     EXPECT_TRUE(IsNewerSimpleString("1.5.00", "1.5.00a"));  // continues the shorter text
     EXPECT_FALSE(IsNewerSimpleString("1.5.00", "1.5.0"));
     EXPECT_FALSE(IsNewerSimpleString("1.5.00", "1.5.00"));
-    EXPECT_FALSE(IsNewerSimpleString("1.5.00", "1.10"));  // unlike the dotted rule: "1" sorts before "5"
+    EXPECT_FALSE(
+        IsNewerSimpleString("1.5.00", "1.10"));  // unlike the dotted rule: "1" sorts before "5"
     EXPECT_TRUE(IsNewerSimpleString("Version", "version"));  // case matters
     EXPECT_FALSE(IsNewerSimpleString("1.5.00", ""));
 }

@@ -1,16 +1,6 @@
 // TWebFileInfo's fetch of the product information page, against a real server on loopback:
 // the modal wait, the results, the failures and their boxes, redirects named by the page, and
 // the hold on the application's exception event.
-#include "platform/Application.h"
-#include "calc/Exceptions.h"
-#include "update/HttpCli.h"
-#include "tests/support/DialogWatchdog.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "platform/MessageBox.h"
-#include "update/ProgramWebFileInfo.h"
-#include "update/WaitDialog.h"
-#include "update/WebFileInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,9 +8,18 @@
 #include <QKeyEvent>
 #include <QTcpServer>
 #include <QTimer>
-
 #include <functional>
 #include <vector>
+
+#include "calc/Exceptions.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "tests/support/DialogWatchdog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "update/HttpCli.h"
+#include "update/ProgramWebFileInfo.h"
+#include "update/WaitDialog.h"
+#include "update/WebFileInfo.h"
 
 namespace tenvara {
 class WebFileInfoTestAccess {
@@ -98,7 +97,8 @@ protected:
     static bool WaitUntil(const std::function<bool()>& done, int limitMs = 10000) {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!done() && clock.elapsed() < limitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
 
@@ -163,17 +163,24 @@ TEST_F(RetrieveInfoTest, PagesAreReadByTheTagAndCaseRules) {
     } const cases[] = {
         {"no items at all", "<HTML><BODY>Nothing here</BODY></HTML>", "", ""},
         {"empty page", "", "", ""},
-        {"small letters in META HTTP-EQUIV", "<meta http-equiv=\"version\" CONTENT=\"2.0\">", "2.0", ""},
+        {"small letters in META HTTP-EQUIV", "<meta http-equiv=\"version\" CONTENT=\"2.0\">", "2.0",
+         ""},
         {"tag name in other capitals", "<META HTTP-EQUIV=\"Version\" CONTENT=\"2.0\">", "", ""},
         {"content= in small letters", "<META HTTP-EQUIV=\"version\" content=\"2.0\">", "", ""},
         {"two items on one line",
-         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\"><META HTTP-EQUIV=\"url\" CONTENT=\"http://x/y\">", "2.0", ""},
+         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\"><META HTTP-EQUIV=\"url\" "
+         "CONTENT=\"http://x/y\">",
+         "2.0", ""},
         {"same name on two lines",
-         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"3.0\">", "3.0", ""},
+         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\n<META HTTP-EQUIV=\"version\" "
+         "CONTENT=\"3.0\">",
+         "3.0", ""},
         {"lines ended by CR alone",
-         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\r<META HTTP-EQUIV=\"url\" CONTENT=\"http://x/y\">", "2.0",
-         "http://x/y"},
-        {"binary bytes and NUL", QByteArray("\x00\xff\xfe<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\x00", 45), "2.0",
+         "<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\r<META HTTP-EQUIV=\"url\" "
+         "CONTENT=\"http://x/y\">",
+         "2.0", "http://x/y"},
+        {"binary bytes and NUL",
+         QByteArray("\x00\xff\xfe<META HTTP-EQUIV=\"version\" CONTENT=\"2.0\">\x00", 45), "2.0",
          ""},
     };
     for (const Case& c : cases) {
@@ -188,7 +195,8 @@ TEST_F(RetrieveInfoTest, PagesAreReadByTheTagAndCaseRules) {
 }
 
 TEST_F(RetrieveInfoTest, PageNamingARedirectIsReplacedByItsTarget) {
-    server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/new.htm").toLatin1() +
+    server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" +
+                                     server.url("/new.htm").toLatin1() +
                                      "\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"9.9\">");
     server.servePage("/new.htm", GoodPage);
 
@@ -202,7 +210,8 @@ TEST_F(RetrieveInfoTest, PageNamingARedirectIsReplacedByItsTarget) {
 }
 
 TEST_F(RetrieveInfoTest, RedirectToAFailingPageFails) {
-    server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/gone.htm").toLatin1() + "\">");
+    server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" +
+                                     server.url("/gone.htm").toLatin1() + "\">");
     server.serveStatus("/gone.htm", 404, "Not Found");
 
     EXPECT_FALSE(Retrieve(server.url("/old.htm")));
@@ -214,7 +223,8 @@ TEST_F(RetrieveInfoTest, RedirectToAFailingPageFails) {
 }
 
 TEST_F(RetrieveInfoTest, RedirectLoopEndsAfterTenRedirects) {
-    server.servePage("/loop.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/loop.htm").toLatin1() +
+    server.servePage("/loop.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" +
+                                      server.url("/loop.htm").toLatin1() +
                                       "\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"9.9\">");
 
     EXPECT_FALSE(Retrieve(server.url("/loop.htm")));
@@ -319,7 +329,8 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
 // Parts arriving steadily keep each request alive, but the fetch as a whole, with the pages a
 // redirect leads to, ends at its deadline.
 TEST_F(RetrieveInfoTest, DeadlineCoversTheWholeRedirectChain) {
-    const QByteArray redirect = "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/new.htm").toLatin1() + "\">\n";
+    const QByteArray redirect =
+        "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" + server.url("/new.htm").toLatin1() + "\">\n";
     HttpAnswer first;  // about 0.2 s
     first.mode = HttpAnswer::Mode::Drip;
     first.body = redirect;
@@ -344,7 +355,8 @@ TEST_F(RetrieveInfoTest, DeadlineCoversTheWholeRedirectChain) {
     EXPECT_FALSE(Retrieve(server.url("/old.htm")));
 
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(server.requestCount("/new.htm"), 2) << "the deadline ended the fetch before the redirect";
+    EXPECT_EQ(server.requestCount("/new.htm"), 2)
+        << "the deadline ended the fetch before the redirect";
     EXPECT_FALSE(info->Active());
     EXPECT_EQ(info->LastError(), "Connection timed out");
     EXPECT_EQ(info->ProductVersion(), "");
@@ -404,10 +416,12 @@ TEST_F(RetrieveInfoTest, MissingAddressOrTagsAreReportedWithoutARequest) {
 
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].caption, "Missing Home URL");
-    EXPECT_EQ(boxes[0].text, "Can not retrieve version information\rbecause no home url was provided.");
+    EXPECT_EQ(boxes[0].text,
+              "Can not retrieve version information\rbecause no home url was provided.");
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[1].caption, "Missing Tag Information");
-    EXPECT_EQ(boxes[1].text, "Can not retrieve version information\rbecause no tag information was provided.");
+    EXPECT_EQ(boxes[1].text,
+              "Can not retrieve version information\rbecause no tag information was provided.");
     EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(server.requestTargets().isEmpty());
     EXPECT_EQ(Application::instance().onException().owner, &base);  // no hold taken
@@ -420,7 +434,8 @@ TEST_F(RetrieveInfoTest, ProxyGetsTheRequestForTheHomeAddress) {
 
     EXPECT_TRUE(Retrieve("http://www.brackenfold.example/freetnv.htm"));
 
-    EXPECT_EQ(server.requestTargets(), QList<QByteArray>{"http://www.brackenfold.example/freetnv.htm"});
+    EXPECT_EQ(server.requestTargets(),
+              QList<QByteArray>{"http://www.brackenfold.example/freetnv.htm"});
 }
 
 // A second request while one runs: the client refuses it with an exception, which reaches the
@@ -443,7 +458,8 @@ TEST_F(RetrieveInfoTest, ClientExceptionEndsTheWaitWithTheExceptionBoxAndRelease
     EXPECT_EQ(info->LastError(), "HTTP component is busy");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Exception");
-    EXPECT_EQ(boxes[0].text, "Error retrieving update information.\rException: HTTP component is busy.");
+    EXPECT_EQ(boxes[0].text,
+              "Error retrieving update information.\rException: HTTP component is busy.");
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(Application::instance().onException().owner, &base);
     EXPECT_TRUE(base.seen.empty());
@@ -456,9 +472,10 @@ TEST_F(RetrieveInfoTest, ClientExceptionEndsTheWaitWithTheExceptionBoxAndRelease
 }
 
 TEST_F(RetrieveInfoTest, DateThatDoesNotConvertGoesToTheApplicationsHandlerAndEndsTheWait) {
-    server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
-                                     "<META HTTP-EQUIV=\"url\" CONTENT=\"http://x/setup.exe\">\n"
-                                     "<META HTTP-EQUIV=\"date\" CONTENT=\"April 31, 2004\">");
+    server.servePage("/freetnv.htm",
+                     "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
+                     "<META HTTP-EQUIV=\"url\" CONTENT=\"http://x/setup.exe\">\n"
+                     "<META HTTP-EQUIV=\"date\" CONTENT=\"April 31, 2004\">");
     info->SetHomeURL(server.url("/freetnv.htm"));
 
     // As the update-check dialog runs it: inside an event handler.

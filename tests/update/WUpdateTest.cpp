@@ -1,13 +1,5 @@
 // The update-check dialog with the program's update component, fetching through a proxy on
 // loopback: the three ways a check ends, what each opening sends, and freeing on close.
-#include "platform/Application.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "platform/MessageBox.h"
-#include "update/ProgramWebFileInfo.h"
-#include "update/WUpdate.h"
-#include "update/WaitDialog.h"
-#include "update/WebFileInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -16,9 +8,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-
 #include <string>
 #include <vector>
+
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "update/ProgramWebFileInfo.h"
+#include "update/WUpdate.h"
+#include "update/WaitDialog.h"
+#include "update/WebFileInfo.h"
 
 using namespace tenvara;
 using tenvara::test::LoopbackHttpServer;
@@ -31,8 +30,9 @@ const QString ReferralTag = "?ref=tnv1500Free";
 const QByteArray PagePath = "/freetnv.htm?ref=tnv1500FreefrmUpdate";
 
 QByteArray PageWithVersion(const QByteArray& version) {
-    QByteArray page = "<HTML><HEAD>\n<META HTTP-EQUIV=\"date\" CONTENT=\"May 2, 2005\">\n"
-                      "<META HTTP-EQUIV=\"url\" CONTENT=\"http://www.brackenfold.example/tnv.exe\">\n";
+    QByteArray page =
+        "<HTML><HEAD>\n<META HTTP-EQUIV=\"date\" CONTENT=\"May 2, 2005\">\n"
+        "<META HTTP-EQUIV=\"url\" CONTENT=\"http://www.brackenfold.example/tnv.exe\">\n";
     if (!version.isNull()) page += "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version + "\">\n";
     return page + "</HEAD></HTML>\n";
 }
@@ -53,7 +53,8 @@ protected:
         Application::instance().setTitle("Tenvara");  // as the program entry sets it
         // The application-wide handler, which the component passes every other error on to.
         Application::instance().setOnException(
-            {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); }, &otherErrors});
+            {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); },
+             &otherErrors});
         ConfigureProgramWebFileInfo(*info);
         info->SetProxyHost("127.0.0.1");
         info->SetProxyPort(server.port());
@@ -78,14 +79,18 @@ protected:
             bool waiting = false;
             for (QWidget* widget : QApplication::topLevelWidgets())
                 waiting = waiting || qobject_cast<TWaitDialog*>(widget);
-            const bool checked =
-                server.requestTargets().size() > requestsBefore && !waiting && !QApplication::overrideCursor();
+            const bool checked = server.requestTargets().size() > requestsBefore && !waiting &&
+                                 !QApplication::overrideCursor();
             if (checked || clock.elapsed() > 10000) {
                 poll.stop();
                 timedOut = !checked;
-                captured = {dialog->lblUpdateStatus->text(), dialog->lblVersion->text(), dialog->lblDate->text(),
-                            dialog->btnRetrieveUpdate->isVisibleTo(dialog), TextColour(dialog->lblUpdateStatus),
-                            TextColour(dialog->lblVersion), ShownText(dialog->lblVersion),
+                captured = {dialog->lblUpdateStatus->text(),
+                            dialog->lblVersion->text(),
+                            dialog->lblDate->text(),
+                            dialog->btnRetrieveUpdate->isVisibleTo(dialog),
+                            TextColour(dialog->lblUpdateStatus),
+                            TextColour(dialog->lblVersion),
+                            ShownText(dialog->lblVersion),
                             ShownText(dialog->lblDate)};
                 dialog->btnClose->click();
             }
@@ -137,13 +142,15 @@ TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePa
     // Every label the dialog shows is wide enough for its whole text, in its own font.
     for (const QLabel* label : form->findChildren<QLabel*>()) {
         if (label->isVisibleTo(form) && !label->text().isEmpty()) {
-            EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+            EXPECT_GE(label->width(), label->sizeHint().width())
+                << label->objectName().toStdString();
         }
     }
     EXPECT_FALSE(form->btnRetrieveUpdate->isVisibleTo(form));
     EXPECT_FALSE(form->btnCheckForUpdate->isVisibleTo(form));
     EXPECT_TRUE(form->btnClose->isVisibleTo(form));
-    EXPECT_EQ(info->HomeURL(), "http://www.brackenfold.example/freetnv.htm?ref=tnv1500FreefrmUpdate");
+    EXPECT_EQ(info->HomeURL(),
+              "http://www.brackenfold.example/freetnv.htm?ref=tnv1500FreefrmUpdate");
     EXPECT_FALSE(info->Active());
     delete form;
 }
@@ -182,9 +189,12 @@ TEST_F(WUpdateTest, SameOrOlderVersionSaysNoUpdate) {
 // Markup in the page is shown as typed, never rendered (no colours, no local pictures).
 TEST_F(WUpdateTest, PageValuesAreShownAsPlainText) {
     const QByteArray version = "<font color=red>1.6</font>";
-    const QByteArray date = "May<img src=/usr/share/pixmaps/debian-logo.png> 2, 2005";  // still a date
-    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version + "\">\n"
-                               "<META HTTP-EQUIV=\"date\" CONTENT=\"" + date + "\">\n");
+    const QByteArray date =
+        "May<img src=/usr/share/pixmaps/debian-logo.png> 2, 2005";  // still a date
+    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
+                                   "\">\n"
+                                   "<META HTTP-EQUIV=\"date\" CONTENT=\"" +
+                                   date + "\">\n");
     OpenAndCheck();
 
     EXPECT_EQ(captured.version, version);
@@ -209,8 +219,9 @@ TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown)
 }
 
 TEST_F(WUpdateTest, DateThatDoesNotConvertReachesTheApplicationsErrorHandler) {
-    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
-                               "<META HTTP-EQUIV=\"date\" CONTENT=\"Smarch 9, 2004\">\n");
+    server.servePage(PagePath,
+                     "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
+                     "<META HTTP-EQUIV=\"date\" CONTENT=\"Smarch 9, 2004\">\n");
     OpenAndCheck();
 
     EXPECT_EQ(captured.status, "Update Status:  Unknown");

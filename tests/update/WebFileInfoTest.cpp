@@ -1,16 +1,18 @@
 // TWebFileInfo: defaults, setter rules and the page reader as the component applies it.
-#include "calc/Exceptions.h"
-#include "update/ProgramWebFileInfo.h"
-#include "update/WebFileInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
+#include "calc/Exceptions.h"
+#include "update/ProgramWebFileInfo.h"
+#include "update/WebFileInfo.h"
+
 namespace tenvara {
 class WebFileInfoTestAccess {
 public:
-    static void ReadInfoPage(TWebFileInfo& info, const QByteArray& page) { info.ReadInfoPage(page); }
+    static void ReadInfoPage(TWebFileInfo& info, const QByteArray& page) {
+        info.ReadInfoPage(page);
+    }
     static QString RedirectURL(const TWebFileInfo& info) { return info.RedirectURL; }
     // Stands for a successful fetch, which only RetrieveInfo can bring about.
     static void MarkActive(TWebFileInfo& info) { info.FActive = true; }
@@ -24,7 +26,8 @@ namespace {
 TEST(WebFileInfo, StartsWithItsDefaults) {
     TWebFileInfo info;
     EXPECT_FALSE(info.Active());
-    EXPECT_EQ(info.Options(), (TWfiOptions{wfioDisplayUI, wfioDisplayReadMe, wfioRunUpdate, wfioExitDuringUpdate}));
+    EXPECT_EQ(info.Options(),
+              (TWfiOptions{wfioDisplayUI, wfioDisplayReadMe, wfioRunUpdate, wfioExitDuringUpdate}));
     EXPECT_EQ(info.Options().bits(), 0b11110);
     EXPECT_EQ(info.ProxyPort(), 80);
     EXPECT_TRUE(info.ProxyHost().isEmpty());
@@ -119,15 +122,17 @@ struct Results {
 };
 
 void PrintTo(const Results& r, std::ostream* os) {
-    for (const QString* s : {&r.author, &r.email, &r.date, &r.url, &r.name, &r.readme, &r.readmeExt, &r.redirect,
-                             &r.runparams, &r.version})
+    for (const QString* s : {&r.author, &r.email, &r.date, &r.url, &r.name, &r.readme, &r.readmeExt,
+                             &r.redirect, &r.runparams, &r.version})
         *os << '[' << s->toStdString() << ']';
 }
 
 Results ResultsOf(const TWebFileInfo& info) {
-    return {info.ProductAuthor(), info.ProductAuthorEMail(), info.ProductDateStr(), info.DownloadURL(),
-            info.ProductName(),   info.ProductReadMe(),      info.ProductReadMeExt(),
-            WebFileInfoTestAccess::RedirectURL(info),        info.RunParams(), info.ProductVersion()};
+    return {info.ProductAuthor(),    info.ProductAuthorEMail(),
+            info.ProductDateStr(),   info.DownloadURL(),
+            info.ProductName(),      info.ProductReadMe(),
+            info.ProductReadMeExt(), WebFileInfoTestAccess::RedirectURL(info),
+            info.RunParams(),        info.ProductVersion()};
 }
 
 Results Version(const QString& v) {
@@ -144,21 +149,36 @@ TEST(WebFileInfo, ParseInfoPageFollowsTheTagAndCaseRules) {
         Results expected;
     } const cases[] = {
         {"plain item", {R"(<META HTTP-EQUIV="version" CONTENT="1.5.01">)"}, Version("1.5.01")},
-        {"small letters in META HTTP-EQUIV", {R"(<meta http-equiv="version" CONTENT="1.5.01">)"}, Version("1.5.01")},
-        {"name with other capitals", {R"(<META HTTP-EQUIV="Version" CONTENT="1.5.01">)"}, Version("")},
-        {"content= in small letters", {R"(<META HTTP-EQUIV="version" content="1.5.01">)"}, Version("")},
+        {"small letters in META HTTP-EQUIV",
+         {R"(<meta http-equiv="version" CONTENT="1.5.01">)"},
+         Version("1.5.01")},
+        {"name with other capitals",
+         {R"(<META HTTP-EQUIV="Version" CONTENT="1.5.01">)"},
+         Version("")},
+        {"content= in small letters",
+         {R"(<META HTTP-EQUIV="version" content="1.5.01">)"},
+         Version("")},
         {"no CONTENT=", {R"(<META HTTP-EQUIV="version">)"}, Version("")},
         {"two items on one line: the first name, the first value",
          {R"(<META HTTP-EQUIV="version" CONTENT="1.6"><META HTTP-EQUIV="name" CONTENT="Other">)"},
          Version("1.6")},
         {"same name on two lines: the last wins",
-         {R"(<META HTTP-EQUIV="version" CONTENT="1.6">)", "<p>", R"(<META HTTP-EQUIV="version" CONTENT="1.7">)"},
+         {R"(<META HTTP-EQUIV="version" CONTENT="1.6">)", "<p>",
+          R"(<META HTTP-EQUIV="version" CONTENT="1.7">)"},
          Version("1.7")},
-        {"value taken unchanged", {R"(<META HTTP-EQUIV="version" CONTENT=" 1 &amp; 2 ">)"}, Version(" 1 &amp; 2 ")},
-        {"other attributes between", {R"(<META HTTP-EQUIV="version" lang="en" CONTENT="2.0">)"}, Version("2.0")},
+        {"value taken unchanged",
+         {R"(<META HTTP-EQUIV="version" CONTENT=" 1 &amp; 2 ">)"},
+         Version(" 1 &amp; 2 ")},
+        {"other attributes between",
+         {R"(<META HTTP-EQUIV="version" lang="en" CONTENT="2.0">)"},
+         Version("2.0")},
         {"no items", {"<html>", "<body>Nothing here</body>", "</html>"}, Version("")},
-        {"name runs to the end of the line", {R"(<META HTTP-EQUIV="version CONTENT=)"}, Version("")},
-        {"value runs to the end of the line", {R"(<META HTTP-EQUIV="version" CONTENT="1.6)"}, Version("")},
+        {"name runs to the end of the line",
+         {R"(<META HTTP-EQUIV="version CONTENT=)"},
+         Version("")},
+        {"value runs to the end of the line",
+         {R"(<META HTTP-EQUIV="version" CONTENT="1.6)"},
+         Version("")},
         {"line ends inside the marker", {"<META HTTP-EQUIV"}, Version("")},
         {"line ends right after the marker", {"META HTTP-EQUIV=\""}, Version("")},
         {"lines without quotes", {"META HTTP-EQUIV=version CONTENT=1.6", "CONTENT="}, Version("")},
@@ -188,7 +208,8 @@ TEST(WebFileInfo, ReadsAWholePage) {
         "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\n"
         "<META HTTP-EQUIV=\"date\" CONTENT=\"May 3, 2004\">\r"
         "<META HTTP-EQUIV=\"url\" CONTENT=\"http://www.brackenfold.example/files/tnv1501.exe\">\r\n"
-        "<META HTTP-EQUIV=\"readme\" CONTENT=\"http://www.brackenfold.example/files/readme.txt\">\r\n"
+        "<META HTTP-EQUIV=\"readme\" "
+        "CONTENT=\"http://www.brackenfold.example/files/readme.txt\">\r\n"
         "<META HTTP-EQUIV=\"runparams\" CONTENT=\"/silent\">\r\n"
         "<META HTTP-EQUIV=\"author\" CONTENT=\"Brackenfold Software\">\r\n"
         "<META HTTP-EQUIV=\"email\" CONTENT=\"support@brackenfold.example\">\r\n"
@@ -231,7 +252,8 @@ TEST(WebFileInfo, DownloadFileNameIsTheLastPartOfTheAddress) {
         SCOPED_TRACE(url);
         TWebFileInfo info;
         ConfigureProgramWebFileInfo(info);
-        WebFileInfoTestAccess::ReadInfoPage(info, QByteArray(R"(<META HTTP-EQUIV="url" CONTENT=")") + url + "\">");
+        WebFileInfoTestAccess::ReadInfoPage(
+            info, QByteArray(R"(<META HTTP-EQUIV="url" CONTENT=")") + url + "\">");
         EXPECT_EQ(info.DownloadFileName(), name);
     }
 }
@@ -239,12 +261,14 @@ TEST(WebFileInfo, DownloadFileNameIsTheLastPartOfTheAddress) {
 TEST(WebFileInfo, DateThatDoesNotConvertKeepsTheOtherItems) {
     TWebFileInfo info;
     ConfigureProgramWebFileInfo(info);
-    WebFileInfoTestAccess::ReadInfoPage(info, R"(<META HTTP-EQUIV="url" CONTENT="http://h.example/old.exe">)");
+    WebFileInfoTestAccess::ReadInfoPage(
+        info, R"(<META HTTP-EQUIV="url" CONTENT="http://h.example/old.exe">)");
     ASSERT_EQ(info.DownloadFileName(), "old.exe");
 
-    const QByteArray page = "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
-                            "<META HTTP-EQUIV=\"url\" CONTENT=\"http://h.example/new.exe\">\n"
-                            "<META HTTP-EQUIV=\"date\" CONTENT=\"April 31, 2004\">\n";
+    const QByteArray page =
+        "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
+        "<META HTTP-EQUIV=\"url\" CONTENT=\"http://h.example/new.exe\">\n"
+        "<META HTTP-EQUIV=\"date\" CONTENT=\"April 31, 2004\">\n";
     EXPECT_THROW(WebFileInfoTestAccess::ReadInfoPage(info, page), EConvertError);
     EXPECT_EQ(info.ProductVersion(), "1.6");
     EXPECT_EQ(info.ProductDateStr(), "April 31, 2004");

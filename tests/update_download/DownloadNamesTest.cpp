@@ -1,8 +1,8 @@
 // Names of the files a download writes: the update's extension and the external read-me.
+#include <gtest/gtest.h>
+
 #include "update/ReadMeFileName.h"
 #include "update/UpdateFileName.h"
-
-#include <gtest/gtest.h>
 
 namespace tenvara {
 namespace {
@@ -27,7 +27,8 @@ TEST(UpdateFileName, ExtensionFollowsTheChosenFilterEntry) {
         {"/home/me/setup", 4, "/home/me/setup"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WithUpdateExtension(QString::fromUtf8(c.path), c.filterIndex), QString::fromUtf8(c.result))
+        EXPECT_EQ(WithUpdateExtension(QString::fromUtf8(c.path), c.filterIndex),
+                  QString::fromUtf8(c.result))
             << c.path << " with entry " << c.filterIndex;
 }
 
@@ -51,7 +52,8 @@ TEST(ReadMeFileName, PlainNameInsideTheTemporaryFolder) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(ReadMeFileName(QString::fromUtf8(c.address)), QString::fromUtf8(c.name));
         const QString target = ReadMeTarget(QStringLiteral("/tmp/"), QString::fromUtf8(c.address));
-        EXPECT_EQ(target, *c.name ? QStringLiteral("/tmp/") + QString::fromUtf8(c.name) : QString());
+        EXPECT_EQ(target,
+                  *c.name ? QStringLiteral("/tmp/") + QString::fromUtf8(c.name) : QString());
     }
 }
 

@@ -1,7 +1,4 @@
 // The download's progress dialog: its numbers, its bar and its Cancel button.
-#include "update/FormatThousands.h"
-#include "update/WebDlProgress.h"
-
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -10,9 +7,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <limits>
 #include <memory>
+
+#include "update/FormatThousands.h"
+#include "update/WebDlProgress.h"
 
 namespace tenvara {
 namespace {

@@ -1,6 +1,4 @@
 // The "Read Me" window that shows the update's text read-me.
-#include "update/ReadMeDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -10,8 +8,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <memory>
+
+#include "update/ReadMeDialog.h"
 
 namespace tenvara {
 namespace {
@@ -23,11 +22,12 @@ QFont DialogFont() {
 }
 
 TEST(ReadMeDialog, HoldsTheTextLineByLine) {
-    const std::unique_ptr<QDialog> dialog(
-        BuildReadMeDialog("Tenvara 1.5.01\r\n\r\nWhat is new:\r- faster\n- clearer\r\nEnd", DialogFont()));
+    const std::unique_ptr<QDialog> dialog(BuildReadMeDialog(
+        "Tenvara 1.5.01\r\n\r\nWhat is new:\r- faster\n- clearer\r\nEnd", DialogFont()));
     const auto* memo = dialog->findChild<QPlainTextEdit*>();
     ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Tenvara 1.5.01\n\nWhat is new:\n- faster\n- clearer\nEnd"));
+    EXPECT_EQ(memo->toPlainText(),
+              QStringLiteral("Tenvara 1.5.01\n\nWhat is new:\n- faster\n- clearer\nEnd"));
     EXPECT_FALSE(memo->isReadOnly());
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -42,8 +42,10 @@ TEST(ReadMeDialog, SizedFromTheScreenAndCentred) {
     const std::unique_ptr<QDialog> dialog(BuildReadMeDialog("text", DialogFont()));
     EXPECT_EQ(dialog->size(), QSize(width, height));
     EXPECT_EQ(dialog->geometry().center(), QRect(screen.topLeft(), screen.size()).center());
-    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>()->geometry(), QRect(10, 10, width - 25, height - 80));
-    EXPECT_EQ(dialog->findChild<QPushButton*>()->geometry(), QRect(width / 2 - 34, height - 56, 68, 22));
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>()->geometry(),
+              QRect(10, 10, width - 25, height - 80));
+    EXPECT_EQ(dialog->findChild<QPushButton*>()->geometry(),
+              QRect(width / 2 - 34, height - 56, 68, 22));
 }
 
 TEST(ReadMeDialog, OkClosesWithOk) {

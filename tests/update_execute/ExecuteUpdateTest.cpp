@@ -1,11 +1,6 @@
 // The update procedure of TWebFileInfo against a real server on loopback: the download with its
 // progress dialog, cancelling and failing downloads, the read-me, and the refusal of updates
 // that do not carry a valid signature from the test's own trust root.
-#include "update/ProgramWebFileInfo.h"
-#include "platform/ShellOpen.h"
-#include "tests/update_execute/UpdateFixture.h"
-#include "update/WebFileInfo.h"
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,8 +8,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-
 #include <algorithm>
+
+#include "platform/ShellOpen.h"
+#include "tests/update_execute/UpdateFixture.h"
+#include "update/ProgramWebFileInfo.h"
+#include "update/WebFileInfo.h"
 
 using namespace tenvara;
 using namespace tenvara::test;
@@ -34,7 +33,8 @@ protected:
 
     void TearDown() override {
         // A request left running would report to the next test's component.
-        if (TWebFileInfo::HttpClient()) WaitUntil([] { return !TWebFileInfo::HttpClient()->Busy(); });
+        if (TWebFileInfo::HttpClient())
+            WaitUntil([] { return !TWebFileInfo::HttpClient()->Busy(); });
         // However its requests ended, the client holds no stream and no data notification, and
         // the component keeps no stream.
         if (THttpCli* client = TWebFileInfo::HttpClient()) {
@@ -85,7 +85,8 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
         int barMaximum;  // 0: the busy bar of a download without a length
     } cases[] = {
         // Past 21,474,836 bytes the per cent needs more than 32 bits on the way.
-        {HttpAnswer::Mode::Generated, 25'000'000, "25,000,000 of 25,000,000 bytes received.", 100, 100},
+        {HttpAnswer::Mode::Generated, 25'000'000, "25,000,000 of 25,000,000 bytes received.", 100,
+         100},
         {HttpAnswer::Mode::NoContentLength, 300'000, "300,000 bytes received.", 0, 0},
     };
     ServePage(false);
@@ -110,7 +111,8 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.front().downloading, "Downloading Update");
         // The update's own dialog; the signature follows in a second one.
-        const Shown last = *std::find_if(shown.rbegin(), shown.rend(), [](const Shown& s) { return s.dialog == 1; });
+        const Shown last = *std::find_if(shown.rbegin(), shown.rend(),
+                                         [](const Shown& s) { return s.dialog == 1; });
         EXPECT_EQ(shown.back().dialog, 2);
         EXPECT_EQ(last.progress, c.lastText);
         EXPECT_EQ(last.barMaximum, c.barMaximum);
@@ -146,7 +148,8 @@ TEST_F(ExecuteUpdateTest, QuestionsNameTheVersionsAndTheProgram) {
     server.servePage(SignaturePath, "sig");
     info->ExecuteUpdate();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Current version is 1.5.00.\rVersion 1.5.01 is available.\rDownload the update?");
+    EXPECT_EQ(boxes[0].text,
+              "Current version is 1.5.00.\rVersion 1.5.01 is available.\rDownload the update?");
     EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(boxes[1].text, "Do you want to install the update now?\rThis will close Tenvara.");
@@ -183,7 +186,8 @@ TEST_F(ExecuteUpdateTest, ChosenNameGetsTheExtensionOfTheFilterEntry) {
         savePath = folder.filePath(c.typed);
         saveFilterIndex = c.filterIndex;
         EXPECT_TRUE(info->ExecuteUpdate());
-        EXPECT_EQ(info->LocalFileName(), folder.filePath(c.saved)) << c.typed << " with entry " << c.filterIndex;
+        EXPECT_EQ(info->LocalFileName(), folder.filePath(c.saved))
+            << c.typed << " with entry " << c.filterIndex;
         EXPECT_EQ(ReadAll(folder.filePath(c.saved)), "update");
     }
 }
@@ -214,7 +218,9 @@ TEST_F(ExecuteUpdateTest, CancelInTheMiddleEndsWithTheAbortTextAndKeepsThePartia
     EXPECT_EQ(Captions(), QStringList({"Update Available", "Download Error"}));
     const MessageBoxRequest* error = Box("Download Error");
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->text, "Error occurred while downloading update.\rError: \"Connection aborted on request.\"");
+    EXPECT_EQ(
+        error->text,
+        "Error occurred while downloading update.\rError: \"Connection aborted on request.\"");
     EXPECT_EQ(error->icon, QMessageBox::Warning);
     const qint64 partial = QFile(savePath).size();
     EXPECT_GE(partial, 10'000);
@@ -243,7 +249,8 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
         {"404", notFound, "Error occurred while downloading update.\rError: \"Not Found.\""},
         {"dropped mid-body", dropped, ""},
         {"compressed although not asked for", bomb,
-         "Error occurred while downloading update.\rError: \"Unsupported content encoding: deflate.\""},
+         "Error occurred while downloading update.\rError: \"Unsupported content encoding: "
+         "deflate.\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,7 +263,9 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
         if (*c.text)
             EXPECT_EQ(error->text, c.text);
         else
-            EXPECT_TRUE(error->text.startsWith("Error occurred while downloading update.\rError: \"")) << error->text.toStdString();
+            EXPECT_TRUE(
+                error->text.startsWith("Error occurred while downloading update.\rError: \""))
+                << error->text.toStdString();
         EXPECT_TRUE(QFile::exists(savePath));
     }
     EXPECT_EQ(server.requestCount(SignaturePath), 0);
@@ -275,14 +284,18 @@ TEST_F(ExecuteUpdateTest, ClientExceptionDuringTheDownloadIsAFailedDownload) {
         if (thrown || received < 4000) return;
         thrown = true;
         // As the client's exceptions arrive: through the application's exception event.
-        QTimer::singleShot(0, [] { Application::instance().handleException(nullptr, EHttpException("HTTP line too long")); });
+        QTimer::singleShot(0, [] {
+            Application::instance().handleException(nullptr, EHttpException("HTTP line too long"));
+        });
     };
 
     EXPECT_FALSE(info->ExecuteUpdate());
 
     EXPECT_EQ(Captions(), QStringList({"Update Available", "Exception", "Download Error"}));
-    EXPECT_EQ(Box("Exception")->text, "Error retrieving update information.\rException: HTTP line too long.");
-    EXPECT_EQ(Box("Download Error")->text, "Error occurred while downloading update.\rError: \"HTTP line too long.\"");
+    EXPECT_EQ(Box("Exception")->text,
+              "Error retrieving update information.\rException: HTTP line too long.");
+    EXPECT_EQ(Box("Download Error")->text,
+              "Error occurred while downloading update.\rError: \"HTTP line too long.\"");
     EXPECT_TRUE(QFile::exists(savePath));
     EXPECT_TRUE(otherErrors.empty());
 }
@@ -330,7 +343,8 @@ TEST_F(ExecuteUpdateTest, SaveDialogRefusesAFolderThatDoesNotExist) {
     EXPECT_EQ(Captions(), QStringList({"Update Available", "Save As", "Install Update"}));
     const MessageBoxRequest* refusal = Box("Save As");
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->text, missingFolder + "\rThe folder does not exist.\rCheck the path and try again.");
+    EXPECT_EQ(refusal->text,
+              missingFolder + "\rThe folder does not exist.\rCheck the path and try again.");
     EXPECT_EQ(refusal->icon, QMessageBox::Warning);
     EXPECT_FALSE(QFileInfo::exists(missingFolder));
     EXPECT_EQ(ReadAll(savePath), "update");
@@ -459,7 +473,8 @@ TEST_F(ExecuteUpdateTest, NoToDownloadingAfterTheReadMeEndsWithoutSaveDialog) {
 
     EXPECT_EQ(Captions(), QStringList({"Update Available", "Update Available"}));
     EXPECT_EQ(boxes[0].text,
-              "Current version is 1.5.00.\rVersion 1.5.01 is available.\rWould you like to view the ReadMe file?");
+              "Current version is 1.5.00.\rVersion 1.5.01 is available.\rWould you like to view "
+              "the ReadMe file?");
     EXPECT_EQ(readMeTitle, "Read Me");
     EXPECT_EQ(readMeText, "Tenvara 1.5.01\nWhat is new:\n- clearer charts");
     EXPECT_TRUE(saveRequests.empty());
@@ -486,9 +501,10 @@ TEST_F(ExecuteUpdateTest, ExternalReadMeIsSavedInTheTemporaryFolderAndOpenedAsAD
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
-                                         "<META HTTP-EQUIV=\"readmeext\" CONTENT=\"" +
-                                             server.url(c.path).toUtf8() + "\">\r\n");
+        server.servePage("/freetnv.htm",
+                         "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
+                         "<META HTTP-EQUIV=\"readmeext\" CONTENT=\"" +
+                             server.url(c.path).toUtf8() + "\">\r\n");
         server.servePage(c.path, "#!/bin/sh\necho read me\n");
         info->SetHomeURL(PageAddress());
         boxes.clear();
@@ -535,8 +551,10 @@ TEST_F(ExecuteUpdateTest, NoUpdateAndNoConnectionEndBeforeAnyQuestion) {
     server.serveStatus("/gone.htm", 404, "Not Found");
     info->SetHomeURL(server.url("/gone.htm"));
     EXPECT_FALSE(info->ExecuteUpdate());
-    ASSERT_EQ(Captions(), QStringList({"Tenvara", "Connection Error"}));  // the status box of the fetch first
-    EXPECT_EQ(boxes[1].text, "Could not retrieve version information from the Internet.\rError: \"Not Found.\"");
+    ASSERT_EQ(Captions(),
+              QStringList({"Tenvara", "Connection Error"}));  // the status box of the fetch first
+    EXPECT_EQ(boxes[1].text,
+              "Could not retrieve version information from the Internet.\rError: \"Not Found.\"");
     EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
 }
 
@@ -551,20 +569,28 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidSignatureIsNotStarted) {
         const char* name;
         std::function<void()> serve;
     } cases[] = {
-        {"unsigned", [&] {
+        {"unsigned",
+         [&] {
              server.servePage(UpdatePath, script);
              server.serveStatus(SignaturePath, 404, "Not Found");
          }},
-        {"tampered", [&] {
+        {"tampered",
+         [&] {
              ServeSignedUpdate(script, signer);
              server.servePage(UpdatePath, script + "rm -rf \"$HOME\"\n");
          }},
-        {"wrong signer name", [&] { ServeSignedUpdate(script, TestSigning::makeSigner(root, "Someone Else")); }},
-        {"signer of another root", [&] { ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, Signer)); }},
+        {"wrong signer name",
+         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(root, "Someone Else")); }},
+        {"signer of another root",
+         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, Signer)); }},
         {"self-signed", [&] { ServeSignedUpdate(script, TestSigning::makeSelfSigned(Signer)); }},
         {"expired signer",
-         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(root, Signer, tenvara::test::TestValidity::Expired())); }},
-        {"malformed signature", [&] {
+         [&] {
+             ServeSignedUpdate(script, TestSigning::makeSigner(
+                                           root, Signer, tenvara::test::TestValidity::Expired()));
+         }},
+        {"malformed signature",
+         [&] {
              server.servePage(UpdatePath, script);
              server.servePage(SignaturePath, "not a signature");
          }},

@@ -1,11 +1,11 @@
 // The end of the update procedure in the program itself: a signed update on the loopback server
 // is downloaded, checked, started with its parameters, and the program ends without its close
 // handling, so the settings file is left as it was.
-#include "ui/Main.h"
-#include "tests/update_execute/UpdateFixture.h"
-#include "update/WebFileInfo.h"
-
 #include <QUuid>
+
+#include "tests/update_execute/UpdateFixture.h"
+#include "ui/Main.h"
+#include "update/WebFileInfo.h"
 
 using namespace tenvara;
 using namespace tenvara::test;
@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         UpdateFixture::SetUp();
         ASSERT_TRUE(WriteAll(iniPath, "[GeneralValues]\nRun=1\n"));  // no first-run help window
-        window = new TfrmMain(folder.path() + "/", "tenvara-launch-test-" + QUuid::createUuid().toString());
+        window = new TfrmMain(folder.path() + "/",
+                              "tenvara-launch-test-" + QUuid::createUuid().toString());
         window->WebFileInfo->SetCodeSignature(CodeSignature(root.certificatePem(), Signer));
         window->WebFileInfo->SetHomeURL(PageAddress());
     }
@@ -35,8 +36,9 @@ TEST_F(LaunchUpdateTest, SignedUpdateStartsWithItsParametersAndTheProgramEndsWit
     // The update records its arguments, one a line, and then renames the record into place so
     // that the test never reads half of it.
     const QString record = folder.filePath("arguments");
-    const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8() +
-                              ".part' && mv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n";
+    const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                              record.toUtf8() + ".part' && mv '" + record.toUtf8() + ".part' '" +
+                              record.toUtf8() + "'\n";
     ServeSignedUpdate(script, signer);
     ServePage(false, "--silent --lang=en");
     installAnswer = QMessageBox::Yes;
@@ -58,7 +60,8 @@ TEST_F(LaunchUpdateTest, SignedUpdateStartsWithItsParametersAndTheProgramEndsWit
     QStringList captions;
     for (const MessageBoxRequest& box : boxes) captions << box.caption;
     EXPECT_EQ(captions, QStringList({"Update Available", "Install Update"}));
-    EXPECT_EQ(boxes.back().text, "Do you want to install the update now?\rThis will close Tenvara.");
+    EXPECT_EQ(boxes.back().text,
+              "Do you want to install the update now?\rThis will close Tenvara.");
 
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(record); })) << "the update did not run";
     EXPECT_EQ(ReadAll(record), "--silent\n--lang=en\n");

@@ -3,14 +3,6 @@
 // as a user would.
 #pragma once
 
-#include "platform/Application.h"
-#include "tests/support/DialogWatchdog.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "platform/MessageBox.h"
-#include "platform/SaveFileDialog.h"
-#include "tests/support/TestSigning.h"
-#include "update/WebDlProgress.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,10 +10,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/SaveFileDialog.h"
+#include "tests/support/DialogWatchdog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestSigning.h"
+#include "update/WebDlProgress.h"
 
 namespace tenvara::test {
 
@@ -32,7 +31,8 @@ inline const char* const Signer = "Test Code Signer";
 
 inline TWebDlProgress* OpenProgressDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<TWebDlProgress*>(widget); dialog && dialog->isVisible()) return dialog;
+        if (auto* dialog = qobject_cast<TWebDlProgress*>(widget); dialog && dialog->isVisible())
+            return dialog;
     return nullptr;
 }
 
@@ -40,7 +40,8 @@ inline TWebDlProgress* OpenProgressDialog() {
 inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 10000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -62,7 +63,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         Application::instance().setTitle("Tenvara");
         Application::instance().setOnException(
-            {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); }, &otherErrors});
+            {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); },
+             &otherErrors});
 
         watchdog.start(30000);
     }
@@ -77,13 +79,17 @@ protected:
     // The product information page: a newer version, the update on this server, and optionally
     // a read-me and run parameters.
     void ServePage(bool withReadMe, const QByteArray& runParams = {}) {
-        QByteArray page = "<HTML><HEAD>\r\n"
-                          "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
-                          "<META HTTP-EQUIV=\"date\" CONTENT=\"May 2, 2005\">\r\n"
-                          "<META HTTP-EQUIV=\"url\" CONTENT=\"" +
-                          server.url(UpdatePath).toUtf8() + "\">\r\n";
-        if (withReadMe) page += "<META HTTP-EQUIV=\"readme\" CONTENT=\"" + server.url(ReadMePath).toUtf8() + "\">\r\n";
-        if (!runParams.isEmpty()) page += "<META HTTP-EQUIV=\"runparams\" CONTENT=\"" + runParams + "\">\r\n";
+        QByteArray page =
+            "<HTML><HEAD>\r\n"
+            "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
+            "<META HTTP-EQUIV=\"date\" CONTENT=\"May 2, 2005\">\r\n"
+            "<META HTTP-EQUIV=\"url\" CONTENT=\"" +
+            server.url(UpdatePath).toUtf8() + "\">\r\n";
+        if (withReadMe)
+            page += "<META HTTP-EQUIV=\"readme\" CONTENT=\"" + server.url(ReadMePath).toUtf8() +
+                    "\">\r\n";
+        if (!runParams.isEmpty())
+            page += "<META HTTP-EQUIV=\"runparams\" CONTENT=\"" + runParams + "\">\r\n";
         server.servePage("/freetnv.htm", page + "</HEAD></HTML>\r\n");
     }
 
@@ -141,7 +147,7 @@ protected:
     }};
 
     std::vector<std::string> otherErrors;  // what reaches the application's handler
-    test::DialogWatchdog watchdog;  // ends a wait that outlives its test
+    test::DialogWatchdog watchdog;         // ends a wait that outlives its test
 };
 
 }  // namespace tenvara::test

@@ -2,11 +2,12 @@
 // leaving the box go through real focus changes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace tenvara::test {
 

@@ -1,14 +1,15 @@
 // Money, rate and year boxes alike: what counts as leaving a box and what coming back to it
 // does, with real focus changes through a menu bar and the window's activation.
-#include "tests/widgets/BoxHost.h"
-#include "tests/widgets/KeyScript.h"
-#include "tests/support/LocaleGuard.h"
-#include "widgets/TFnpNumericEdit.h"
-#include "widgets/TNumEdit.h"
+#include <gtest/gtest.h>
 
 #include <QLayout>
 #include <QMenuBar>
-#include <gtest/gtest.h>
+
+#include "tests/support/LocaleGuard.h"
+#include "tests/widgets/BoxHost.h"
+#include "tests/widgets/KeyScript.h"
+#include "widgets/TFnpNumericEdit.h"
+#include "widgets/TNumEdit.h"
 
 using tenvara::TFnpNumericEdit;
 using tenvara::TNumEdit;

@@ -1,16 +1,17 @@
 // Rate and year boxes: the text is always a complete number, edited in place.
-#include "tests/widgets/BoxHost.h"
-#include "tests/widgets/KeyScript.h"
-#include "tests/support/LocaleGuard.h"
-#include "calc/Exceptions.h"
-#include "widgets/TFnpNumericEdit.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
+
+#include "calc/Exceptions.h"
+#include "tests/support/LocaleGuard.h"
+#include "tests/widgets/BoxHost.h"
+#include "tests/widgets/KeyScript.h"
+#include "widgets/TFnpNumericEdit.h"
 
 using tenvara::EConvertError;
 using tenvara::EMathError;
@@ -104,7 +105,7 @@ TEST(TFnpNumericEditTyping, DigitsAreEditedInPlace) {
         {"en_US", Rate, 7.5, "0", "0.000"},
         {"en_US", Rate, 7.5, "05", "5.000"},
         {"en_US", Rate, 7.5, ".5", "0.500"},
-        {"en_US", Rate, 7.5, "-3", "3.000"},        // minus ignored
+        {"en_US", Rate, 7.5, "-3", "3.000"},  // minus ignored
         {"en_US", Rate, 7.5, "a1b", "1.000"},
         {"en_US", Rate, 7.5, "1,000", "1000.000"},
         // Whole part: insert at the caret, no leading zero, a lone 0 is replaced.
@@ -136,7 +137,8 @@ TEST(TFnpNumericEditTyping, DigitsAreEditedInPlace) {
         {"en_US", Rate, 12.345, "{END}{SHIFT+LEFT}{SHIFT+LEFT}7", "12.370"},
         {"en_US", Rate, 12.345, "{HOME}{SHIFT+RIGHT}{SHIFT+RIGHT}{DEL}", "0.345"},
         {"en_US", Rate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}", "1.345"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}", "1.450"},
+        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}",
+         "1.450"},
         // Keys that would break the number are taken back; Enter and Escape change nothing.
         {"en_US", Rate, 12.345, "{END}{CTRL+BS}", "12.345"},
         {"en_US", Rate, 12.345, "{END}{BS}{CTRL+Z}", "12.340"},
@@ -171,7 +173,8 @@ TEST(TFnpNumericEditTyping, DigitsAreEditedInPlace) {
         {"de_DE", Rate, 7.5, "8.25", "825,000"},
     };
     for (const TypingRow& row : rows) {
-        SCOPED_TRACE(std::string(row.locale) + " from " + std::to_string(row.start) + " keys " + row.keys);
+        SCOPED_TRACE(std::string(row.locale) + " from " + std::to_string(row.start) + " keys " +
+                     row.keys);
         LocaleGuard locale(row.locale);
         BoxHost<TFnpNumericEdit> host(row.decimals);
         host.box->setValue(row.start);
@@ -203,7 +206,8 @@ TEST(TFnpNumericEditTyping, EnterAndEscapeGoToTheWindow) {
     struct KeyRecorder : QObject {
         std::vector<int> keys;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(event)->key());
+            if (event->type() == QEvent::KeyPress)
+                keys.push_back(static_cast<QKeyEvent*>(event)->key());
             return false;
         }
     } recorder;

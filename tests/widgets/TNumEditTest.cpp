@@ -1,14 +1,15 @@
 // Money box: showing, entering, typing and leaving.
-#include "tests/widgets/BoxHost.h"
-#include "tests/widgets/KeyScript.h"
-#include "tests/support/LocaleGuard.h"
-#include "calc/Exceptions.h"
-#include "widgets/TNumEdit.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
-#include <gtest/gtest.h>
+
+#include "calc/Exceptions.h"
+#include "tests/support/LocaleGuard.h"
+#include "tests/widgets/BoxHost.h"
+#include "tests/widgets/KeyScript.h"
+#include "widgets/TNumEdit.h"
 
 using tenvara::EMathError;
 using tenvara::TNumEdit;
@@ -20,8 +21,8 @@ namespace {
 
 // Exposes the focus-out handler for reasons a test cannot produce with real windows.
 struct ProbedNumEdit : TNumEdit {
-    using TNumEdit::TNumEdit;
     using TNumEdit::focusOutEvent;
+    using TNumEdit::TNumEdit;
 };
 
 struct ShowRow {
@@ -78,7 +79,10 @@ TEST(TNumEditShowing, ValueBeyondSixtyFourBitCentsIsAnInvalidOperation) {
     EXPECT_EQ(box.text(), QStringLiteral("9.22337203685478E+16"));
 
     box.setValue(1234.5L);
-    const long double tooLarge[] = {0x1p63L / 100, -0x1p63L / 100, 1e20L, -1e300L,
+    const long double tooLarge[] = {0x1p63L / 100,
+                                    -0x1p63L / 100,
+                                    1e20L,
+                                    -1e300L,
                                     std::numeric_limits<long double>::infinity(),
                                     std::numeric_limits<long double>::quiet_NaN()};
     for (const long double value : tooLarge) {
@@ -95,9 +99,9 @@ TEST(TNumEditShowing, ValueBeyondSixtyFourBitCentsIsAnInvalidOperation) {
 
 struct TypingRow {
     const char* locale;
-    const char* keys;     // after a keyboard entry into a box holding 750
-    const char* typed;    // the text before leaving
-    long double value;    // after leaving with Tab
+    const char* keys;   // after a keyboard entry into a box holding 750
+    const char* typed;  // the text before leaving
+    long double value;  // after leaving with Tab
     const char* shown;
 };
 
@@ -106,12 +110,12 @@ TEST(TNumEditTyping, KeystrokesTakeEffectWhenTheBoxIsLeft) {
         {"en_US", "950.5", "950.5", 950.5L, "$950.50"},
         {"en_US", "250-", "250-", -250.0L, "($250.00)"},
         {"en_US", "-1,234.5", "-1,234.5", -1234.5L, "($1,234.50)"},
-        {"en_US", "1-23", "1-23", 123.0L, "$123.00"},               // minus inside: ignored
-        {"en_US", "-12-", "-12", -12.0L, "($12.00)"},               // one minus only
-        {"en_US", "12.3.4", "12.34", 12.34L, "$12.34"},             // one separator only
-        {"en_US", "1,2,,3", "1,2,,3", 123.0L, "$123.00"},           // thousands separators anywhere
-        {"en_US", "a$5 x+e", "5", 5.0L, "$5.00"},                   // other characters ignored
-        {"en_US", "{BS}", "", 0.0L, "$0.00"},                       // empty is 0
+        {"en_US", "1-23", "1-23", 123.0L, "$123.00"},      // minus inside: ignored
+        {"en_US", "-12-", "-12", -12.0L, "($12.00)"},      // one minus only
+        {"en_US", "12.3.4", "12.34", 12.34L, "$12.34"},    // one separator only
+        {"en_US", "1,2,,3", "1,2,,3", 123.0L, "$123.00"},  // thousands separators anywhere
+        {"en_US", "a$5 x+e", "5", 5.0L, "$5.00"},          // other characters ignored
+        {"en_US", "{BS}", "", 0.0L, "$0.00"},              // empty is 0
         {"en_US", "-", "-", 0.0L, "$0.00"},
         {"en_US", "5.", "5.", 5.0L, "$5.00"},
         {"en_US", ".5", ".5", 0.5L, "$0.50"},
@@ -246,7 +250,8 @@ TEST(TNumEditLeaving, FocusGoingToAnotherWindowAPopupOrTheMenuBarIsNotLeaving) {
     BoxHost<ProbedNumEdit> host;
     host.tabIn();
     playKeys(host.box, "42");
-    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+    for (const Qt::FocusReason reason :
+         {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
         QFocusEvent out(QEvent::FocusOut, reason);
         host.box->focusOutEvent(&out);
     }
@@ -260,7 +265,8 @@ TEST(TNumEditLeaving, FocusGoingToAnotherWindowAPopupOrTheMenuBarIsNotLeaving) {
 TEST(TNumEditLeaving, BoxStaysConsistentWhenTheExitHandlerThrows) {
     LocaleGuard locale("en_US");
     BoxHost<ProbedNumEdit> host;
-    QObject::connect(host.box, &TNumEdit::exited, [] { throw std::runtime_error("handler failed"); });
+    QObject::connect(host.box, &TNumEdit::exited,
+                     [] { throw std::runtime_error("handler failed"); });
     host.tabIn();
     playKeys(host.box, "950.5");
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);

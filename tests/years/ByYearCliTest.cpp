@@ -42,7 +42,9 @@ std::string JsonValue(const std::string& line, const std::string& key) {
 }
 
 const char* VerdictText(Verdict v) {
-    return v == Verdict::BuyingSaves ? "BuyingSaves" : v == Verdict::RentingSaves ? "RentingSaves" : "TossUp";
+    return v == Verdict::BuyingSaves    ? "BuyingSaves"
+           : v == Verdict::RentingSaves ? "RentingSaves"
+                                        : "TossUp";
 }
 
 // The low-rent scenario: buying becomes cheaper from year 9 of a 30-year loan.
@@ -61,7 +63,9 @@ TEST(CompareByYear, CsvReadsBackToTheComparisonOfEveryYear) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> lines = Split(run.out, '\n');
     ASSERT_EQ(lines.size(), 31u);
-    EXPECT_EQ(lines[0], "YearsUntilSell,TotalPaidBuy,TotalPaidRent,TotalSavings,RemainingBalance,TotalEquity,Verdict");
+    EXPECT_EQ(lines[0],
+              "YearsUntilSell,TotalPaidBuy,TotalPaidRent,TotalSavings,RemainingBalance,TotalEquity,"
+              "Verdict");
     const std::vector<YearRow> rows = ComputeByYear(LowRent());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(lines[i + 1]);
@@ -86,8 +90,9 @@ TEST(CompareByYear, JsonCarriesInputsBreakEvenAndEveryYear) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.out.find("  \"CurrentRent\": 400,\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("  \"BreakEvenYear\": 9,\n"), std::string::npos);
-    EXPECT_NE(run.out.find("  \"BreakEven\": \"Buying becomes cheaper if you stay 9 years or more.\",\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run.out.find("  \"BreakEven\": \"Buying becomes cheaper if you stay 9 years or more.\",\n"),
+        std::string::npos);
     std::vector<std::string> yearLines;
     for (const std::string& line : Split(run.out, '\n'))
         if (line.find("{\"YearsUntilSell\"") != std::string::npos) yearLines.push_back(line);
@@ -99,15 +104,17 @@ TEST(CompareByYear, JsonCarriesInputsBreakEvenAndEveryYear) {
         EXPECT_EQ(Number(JsonValue(yearLines[i], "TotalPaidBuy")), r.TotalPaidBuy);
         EXPECT_EQ(Number(JsonValue(yearLines[i], "TotalPaidRent")), r.TotalPaidRent);
         EXPECT_EQ(Number(JsonValue(yearLines[i], "TotalEquity")), r.TotalEquity);
-        EXPECT_EQ(JsonValue(yearLines[i], "Verdict"), std::string("\"") + VerdictText(r.Verdict) + "\"");
+        EXPECT_EQ(JsonValue(yearLines[i], "Verdict"),
+                  std::string("\"") + VerdictText(r.Verdict) + "\"");
     }
     EXPECT_EQ(run.out.back(), '\n');
     EXPECT_EQ(run.out.substr(run.out.size() - 7), "\n  ]\n}\n");
 
     // Renting cheaper throughout: no break-even year.
-    const ProgramRun never = Compare({"--rent", "500", "--rent-increase", "3", "--price", "300000",
-                                      "--down-payment", "20", "--rate", "9", "--appreciation", "0",
-                                      "--property-tax", "1.5", "--tax-bracket", "28", "--by-year", "--json"});
+    const ProgramRun never =
+        Compare({"--rent", "500", "--rent-increase", "3", "--price", "300000", "--down-payment",
+                 "20", "--rate", "9", "--appreciation", "0", "--property-tax", "1.5",
+                 "--tax-bracket", "28", "--by-year", "--json"});
     ASSERT_EQ(never.exitStatus, 0) << never.err;
     EXPECT_NE(never.out.find("  \"BreakEvenYear\": null,\n"), std::string::npos) << never.out;
 }

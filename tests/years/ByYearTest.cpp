@@ -95,25 +95,34 @@ TEST(BreakEven, RuleAndSentence) {
         const char* sentence;
     };
     const Case cases[] = {
-        {"BBBBB", BreakEvenKind::BuyingFromFirstYear, 1, "Buying is cheaper from the first year on."},
+        {"BBBBB", BreakEvenKind::BuyingFromFirstYear, 1,
+         "Buying is cheaper from the first year on."},
         {"B", BreakEvenKind::BuyingFromFirstYear, 1, "Buying is cheaper from the first year on."},
-        {"RRRBB", BreakEvenKind::BuyingFromYear, 4, "Buying becomes cheaper if you stay 4 years or more."},
-        {"RB", BreakEvenKind::BuyingFromYear, 2, "Buying becomes cheaper if you stay 2 years or more."},
+        {"RRRBB", BreakEvenKind::BuyingFromYear, 4,
+         "Buying becomes cheaper if you stay 4 years or more."},
+        {"RB", BreakEvenKind::BuyingFromYear, 2,
+         "Buying becomes cheaper if you stay 2 years or more."},
         // Crossing twice: buying leads, falls behind, and leads again for good from year 5.
         {"BBRRBBB", BreakEvenKind::BuyingFromYear, 5,
          "Buying becomes cheaper if you stay 5 years or more."},
         // A toss-up is not cheaper.
-        {"RTBB", BreakEvenKind::BuyingFromYear, 3, "Buying becomes cheaper if you stay 3 years or more."},
+        {"RTBB", BreakEvenKind::BuyingFromYear, 3,
+         "Buying becomes cheaper if you stay 3 years or more."},
         // Crossing twice the other way: buying leads only in the middle.
         {"RRBBRR", BreakEvenKind::BuyingOnlyShorter, 0,
          "Buying is cheaper only for some shorter stays, not over the whole 6-year term."},
         {"BBBT", BreakEvenKind::BuyingOnlyShorter, 0,
          "Buying is cheaper only for some shorter stays, not over the whole 4-year term."},
-        {"RRRRR", BreakEvenKind::RentingThroughout, 0, "Renting stays cheaper throughout the 5-year term."},
-        {"R", BreakEvenKind::RentingThroughout, 0, "Renting stays cheaper throughout the 1-year term."},
-        {"RTR", BreakEvenKind::BuyingNeverCheaper, 0, "Buying does not become cheaper within the 3-year term."},
-        {"TT", BreakEvenKind::BuyingNeverCheaper, 0, "Buying does not become cheaper within the 2-year term."},
-        {"", BreakEvenKind::NoYears, 0, "There is no year to show: the loan term is less than one year."},
+        {"RRRRR", BreakEvenKind::RentingThroughout, 0,
+         "Renting stays cheaper throughout the 5-year term."},
+        {"R", BreakEvenKind::RentingThroughout, 0,
+         "Renting stays cheaper throughout the 1-year term."},
+        {"RTR", BreakEvenKind::BuyingNeverCheaper, 0,
+         "Buying does not become cheaper within the 3-year term."},
+        {"TT", BreakEvenKind::BuyingNeverCheaper, 0,
+         "Buying does not become cheaper within the 2-year term."},
+        {"", BreakEvenKind::NoYears, 0,
+         "There is no year to show: the loan term is less than one year."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verdicts);

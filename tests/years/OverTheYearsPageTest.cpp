@@ -11,17 +11,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
-
 #include <charconv>
 
-#include "platform/Application.h"
 #include "calc/ByYear.h"
 #include "calc/Exceptions.h"
-#include "ui/Main.h"
+#include "platform/Application.h"
 #include "platform/MessageBox.h"
-#include "ui/OverTheYearsPage.h"
 #include "platform/SaveFileDialog.h"
 #include "settings/SavedValues.h"
+#include "ui/Main.h"
+#include "ui/OverTheYearsPage.h"
 #include "widgets/CostChart.h"
 #include "widgets/MoneyText.h"
 #include "widgets/TFnpNumericEdit.h"
@@ -43,7 +42,8 @@ protected:
         ini.write("[GeneralValues]\nRun=1\n");
         ini.close();
         tenvara::Application::instance().setTitle("Tenvara");
-        frm = new TfrmMain(folder.path(), "tenvara-years-test-" + QUuid::createUuid().toString(QUuid::Id128));
+        frm = new TfrmMain(folder.path(),
+                           "tenvara-years-test-" + QUuid::createUuid().toString(QUuid::Id128));
         frm->show();
         page = frm->pageOverTheYears;
         frm->nbkMain->setCurrentWidget(page);
@@ -164,7 +164,8 @@ TEST_F(OverTheYears, ATableThatDoesNotComputeKeepsTheLastOne) {
     frm->edtTermYears->setValue(500);
     frm->CalcTNV(frm->edtTermYears);
     EXPECT_EQ(page->lblBreakEven->text(),
-              "The table covers loan terms of up to 100 years. The table shows the last figures that did.");
+              "The table covers loan terms of up to 100 years. The table shows the last figures "
+              "that did.");
 }
 
 TEST_F(OverTheYears, ExportSavesTheTableAsCsv) {
@@ -182,7 +183,9 @@ TEST_F(OverTheYears, ExportSavesTheTableAsCsv) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), 32);  // header, 30 years, and the empty text after the last line end
-    EXPECT_EQ(lines[0], "YearsUntilSell,TotalPaidBuy,TotalPaidRent,TotalSavings,RemainingBalance,TotalEquity,Verdict");
+    EXPECT_EQ(lines[0],
+              "YearsUntilSell,TotalPaidBuy,TotalPaidRent,TotalSavings,RemainingBalance,TotalEquity,"
+              "Verdict");
     EXPECT_EQ(lines[31], "");
     for (int i = 0; i < 30; ++i) {
         const QList<QByteArray> f = lines[i + 1].split(',');
@@ -195,13 +198,15 @@ TEST_F(OverTheYears, ExportSavesTheTableAsCsv) {
         EXPECT_EQ(f[6], "BuyingSaves");
     }
     // The default scenario's 10th year, in shortest round-trip form.
-    EXPECT_TRUE(lines[10].startsWith("10,51053.76036987002,98547.4889976407,")) << lines[10].toStdString();
+    EXPECT_TRUE(lines[10].startsWith("10,51053.76036987002,98547.4889976407,"))
+        << lines[10].toStdString();
 }
 
 TEST_F(OverTheYears, ExportFailureIsReportedAndWritesNothing) {
     const QString path = folder.filePath("no such folder/years.csv");
-    tenvara::SaveFileDialog::ScopedAnswerer answer(
-        [&](const tenvara::SaveFileRequest&) { return tenvara::SaveFileResult{true, path, 1}; });
+    tenvara::SaveFileDialog::ScopedAnswerer answer([&](const tenvara::SaveFileRequest&) {
+        return tenvara::SaveFileResult{true, path, 1};
+    });
     std::vector<tenvara::MessageBoxRequest> boxes;
     tenvara::MessageBox::ScopedAnswerer boxAnswer([&](const tenvara::MessageBoxRequest& r) {
         boxes.push_back(r);
@@ -210,7 +215,8 @@ TEST_F(OverTheYears, ExportFailureIsReportedAndWritesNothing) {
     QTest::mouseClick(page->btnExport, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes[0].text.startsWith("The table could not be saved to " + path)) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("The table could not be saved to " + path))
+        << boxes[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 
     // A cancelled dialog writes nothing and says nothing.
@@ -245,8 +251,10 @@ TEST_F(OverTheYears, KeyboardAndScreenReader) {
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(page->chtCosts);
     ASSERT_TRUE(chart);
     EXPECT_FALSE(chart->text(QAccessible::Name).isEmpty());
-    EXPECT_TRUE(chart->text(QAccessible::Description).contains("The table below lists the same figures."));
-    EXPECT_TRUE(chart->text(QAccessible::Description).contains("Buying is cheaper from the first year on."));
+    EXPECT_TRUE(
+        chart->text(QAccessible::Description).contains("The table below lists the same figures."));
+    EXPECT_TRUE(chart->text(QAccessible::Description)
+                    .contains("Buying is cheaper from the first year on."));
 }
 
 }  // namespace
