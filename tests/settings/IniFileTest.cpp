@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QByteArray("\xFF\0\x01\n[S]\nA=2\n", 12)},
         WriteCase{"LineBreaksInValueStayOnOneLine", "[S]\nA=1\nB=2\n", "S", "A", "x\ny\r\nz",
                   "[S]\nA=x y  z\nB=2\n"}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WriteCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(IniFileTest, UnwritablePlacesGiveTheErrorAndChangeNothing) {
     // A folder where the file should be: it cannot be read, so it must not be replaced.

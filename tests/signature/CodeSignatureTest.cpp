@@ -154,7 +154,7 @@ TEST_P(CodeSignatureTable, ValidOnlyForTheMakersUntouchedSignature) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodeSignatureTable, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The signature is saved beside the update; a symbolic link at its name is never followed.
 TEST(CodeSignature, SaveSignatureReplacesAFileButNotThroughALink) {

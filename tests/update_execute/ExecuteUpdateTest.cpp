@@ -381,10 +381,10 @@ TEST_F(ExecuteUpdateTest, ExistingSignatureFileIsReplacedOnlyAfterTheQuestion) {
         replaceAnswer = c.answer;
         boxes.clear();
         // After No the dialog comes back, as for the update itself; the user then cancels.
-        int dialogs = 0;
+        int chooserCalls = 0;
         SaveFileDialog::ScopedAnswerer chooser([&](const SaveFileRequest& request) {
-            ++dialogs;
-            if (dialogs > 1) {
+            ++chooserCalls;
+            if (chooserCalls > 1) {
                 EXPECT_EQ(request.fileName, savePath);
                 return SaveFileResult{};
             }
@@ -402,13 +402,13 @@ TEST_F(ExecuteUpdateTest, ExistingSignatureFileIsReplacedOnlyAfterTheQuestion) {
         EXPECT_EQ(question->defaultButton, QMessageBox::No);
         if (c.answer == QMessageBox::No) {
             EXPECT_FALSE(updated);
-            EXPECT_EQ(dialogs, 2);
+            EXPECT_EQ(chooserCalls, 2);
             EXPECT_EQ(QFileInfo(signature).isSymLink(), c.link);
             EXPECT_EQ(ReadAll(signature), before);
             EXPECT_FALSE(QFile::exists(savePath));
         } else {
             EXPECT_TRUE(updated);
-            EXPECT_EQ(dialogs, 1);
+            EXPECT_EQ(chooserCalls, 1);
             EXPECT_FALSE(QFileInfo(signature).isSymLink());
             EXPECT_EQ(ReadAll(signature), "new signature");
             EXPECT_EQ(ReadAll(savePath), "update");
@@ -509,9 +509,9 @@ TEST_F(ExecuteUpdateTest, ExternalReadMeIsSavedInTheTemporaryFolderAndOpenedAsAD
         info->SetHomeURL(PageAddress());
         boxes.clear();
         opened.clear();
-        const bool shown = info->ShowReadMe(true);
+        const bool readMeShown = info->ShowReadMe(true);
         if (*c.savedAs) {
-            EXPECT_TRUE(shown);
+            EXPECT_TRUE(readMeShown);
             const QString saved = folder.filePath(c.savedAs);
             ASSERT_EQ(opened.size(), 1u);
             EXPECT_EQ(opened[0], QUrl::fromLocalFile(saved));

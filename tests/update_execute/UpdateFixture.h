@@ -95,11 +95,11 @@ protected:
 
     QString PageAddress() const { return server.url("/freetnv.htm"); }
 
-    // An update signed by `signer`, served with its signature.
-    void ServeSignedUpdate(const QByteArray& body, const TestIdentity& signer) {
+    // An update signed by `updateSigner`, served with its signature.
+    void ServeSignedUpdate(const QByteArray& body, const TestIdentity& updateSigner) {
         const QString source = folder.filePath("served.bin");
         ASSERT_TRUE(WriteAll(source, body));
-        ASSERT_TRUE(TestSigning::signFile(source, signer));
+        ASSERT_TRUE(TestSigning::signFile(source, updateSigner));
         server.servePage(UpdatePath, body);
         server.servePage(SignaturePath, ReadAll(source + ".sig"));
     }
