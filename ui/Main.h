@@ -20,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QTabWidget;
 class QWidget;
+class AllCostsPage;
 class OverTheYearsPage;
 namespace tenvara {
 class HtmlLabel;
@@ -132,7 +133,8 @@ public:
     QLabel* lblInformation = nullptr;
     QLabel* lblResults = nullptr;
 
-    // The year-by-year page, the notebook's last.
+    // The page of the costs beyond the loan, before the year-by-year page, the notebook's last.
+    AllCostsPage* pageAllCosts = nullptr;
     OverTheYearsPage* pageOverTheYears = nullptr;
 
     // The frame around the page.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main window, the About and Disclaimer dialogs and the help window read the way a screen
-# reader reads them, over the accessibility bus: every showing control that takes the focus, and
-# every button, has a name; the page's boxes are named by their captions.
+# The main window (its first page and the "All costs" page), the About and Disclaimer dialogs and
+# the help window read the way a screen reader reads them, over the accessibility bus: every
+# showing control that takes the focus, and every button, has a name; the page's boxes are named
+# by their captions.
 # Usage: a11y_e2e.sh <program> <help file>
 program=$1
 help_file=$2
@@ -31,6 +32,17 @@ check 'Tenvara, 1.5.00' \
   'text:Total Saved by BUYING' 'text:Federal Tax Rate' \
   'push button:Reset' 'push button:Check for New Version' 'push button:Exit' ||
   fail "the main window has controls a screen reader cannot name"
+
+# The "All costs" page, the one before the last: Ctrl+Shift+Tab from Current Rent goes round.
+xdotool windowactivate --sync "$main"
+sleep 0.5
+xdotool key ctrl+shift+Tab ctrl+shift+Tab
+sleep 0.8
+check 'Tenvara, 1.5.00' \
+  'text:Closing Costs at Purchase (%)' 'text:Return on Invested Cash (%)' \
+  'text:Upkeep Over 10 Years' 'text:Total Cost if BUYING, All Costs' 'text:Total Saved by BUYING' \
+  'push button:Clear' ||
+  fail "the All costs page has controls a screen reader cannot name"
 
 # The dialogs, opened as in the menus' end-to-end run and closed with their buttons.
 xdotool windowactivate --sync "$main"

@@ -183,9 +183,11 @@ protected:
 TEST_F(CalcTNVTriggerTest, LeavingAnyBoxRecalculates) {
     TfrmMain& w = *window_;
     EXPECT_EQ(QApplication::focusWidget(), w.edtCurrentRent) << "activation puts the focus there";
+    // The calculator page's boxes; other pages have boxes of their own.
     std::vector<QWidget*> boxes;
-    for (TNumEdit* box : w.findChildren<TNumEdit*>()) boxes.push_back(box);
-    for (TFnpNumericEdit* box : w.findChildren<TFnpNumericEdit*>()) boxes.push_back(box);
+    for (TNumEdit* box : w.pageRentOrBuy->findChildren<TNumEdit*>()) boxes.push_back(box);
+    for (TFnpNumericEdit* box : w.pageRentOrBuy->findChildren<TFnpNumericEdit*>())
+        boxes.push_back(box);
     ASSERT_EQ(boxes.size(), 21u);
     boxes.push_back(w.cbTaxRate);
 
