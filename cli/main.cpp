@@ -106,10 +106,10 @@ int CompareOne(const ComparisonInputs& inputs, const AllCostsInputs& costs, bool
 int CompareByYear(const ComparisonInputs& inputs, const AllCostsInputs& costs, bool json,
                   bool csv) {
     try {
-        const std::vector<YearRow> rows = ComputeByYear(inputs);
-        const std::string report = json  ? ByYearJson(inputs, rows)
-                                   : csv ? ByYearCsv(rows)
-                                         : ByYearText(rows);
+        const std::vector<YearRow> rows = ComputeByYear(inputs, costs);
+        const std::string report = json  ? ByYearJson(inputs, rows, costs)
+                                   : csv ? ByYearCsv(rows, costs)
+                                         : ByYearText(rows, costs);
         std::fputs(report.c_str(), stdout);
         return kAllComputed;
     } catch (const Exception& e) {

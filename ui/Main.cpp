@@ -82,9 +82,11 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     // Made after the calculator page is wired: leaving its boxes works out its own figures only.
     pageAllCosts = new AllCostsPage;
     nbkMain->addTab(pageAllCosts, "All costs");
-    Application::connectHandler(
-        pageAllCosts, &AllCostsPage::costsChanged, this,
-        [this](const tenvara::AllCostsInputs& costs) { SavedValues.AllCosts = costs; });
+    Application::connectHandler(pageAllCosts, &AllCostsPage::costsChanged, this,
+                                [this](const tenvara::AllCostsInputs& costs) {
+                                    SavedValues.AllCosts = costs;
+                                    pageOverTheYears->showCosts(costs);
+                                });
     pageOverTheYears = new OverTheYearsPage;
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
@@ -194,6 +196,7 @@ void TfrmMain::FormCreate(QObject* sender) {
     // The costs as their boxes hold them (three decimals) are what the next save writes.
     pageAllCosts->setCosts(SavedValues.AllCosts);
     SavedValues.AllCosts = pageAllCosts->costs();
+    pageOverTheYears->showCosts(SavedValues.AllCosts);
     problems.insert(problems.end(), notShown.begin(), notShown.end());
     if (!problems.empty()) tenvara::MessageBox::showError(tenvara::problemsMessage(problems));
 
