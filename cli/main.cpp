@@ -12,6 +12,7 @@
 #include "report/CsvBatch.h"
 #include "report/Fields.h"
 #include "report/Report.h"
+#include "report/WhatIfReport.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kUsageError = 2;
 
 void PrintUsage(std::FILE* to) {
     std::string text =
-        "Usage: tenvara-compare [options] [--by-year] [--json | --csv]\n"
+        "Usage: tenvara-compare [options] [--by-year | --what-if] [--json | --csv]\n"
         "\n"
         "Compares renting with buying a home over the years until selling.\n"
         "\n"
@@ -64,6 +65,9 @@ void PrintUsage(std::FILE* to) {
         "  --by-year           the comparison for every holding period from 1 year to the\n"
         "                      loan term, and the year from which buying stays cheaper;\n"
         "                      as a table, or with --json or --csv (--years is not used)\n"
+        "  --what-if           for each input, the others held, the nearest values below\n"
+        "                      and above the current one at which the answer changes; as\n"
+        "                      sentences, or with --json (not with --csv)\n"
         "  --help              this text\n"
         "\n"
         "Exit status: 0 when every scenario computed, 1 when any failed, 2 for a usage error.\n";
@@ -119,6 +123,19 @@ int CompareByYear(const ComparisonInputs& inputs, const AllCostsInputs& costs, b
     }
 }
 
+int CompareWhatIf(const ComparisonInputs& inputs, const AllCostsInputs& costs, bool json) {
+    try {
+        const WhatIfResult result = ComputeWhatIf({inputs, costs});
+        const std::string report = json ? WhatIfJson(result) : WhatIfText(result);
+        std::fputs(report.c_str(), stdout);
+        return kAllComputed;
+    } catch (const Exception& e) {
+        if (json) std::fputs(JsonFailure(inputs, costs, e.what()).c_str(), stdout);
+        std::fprintf(stderr, "tenvara-compare: the comparison failed: %s\n", e.what());
+        return kSomeFailed;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +144,7 @@ int main(int argc, char** argv) {
     bool json = false;
     bool csv = false;
     bool byYear = false;
+    bool whatIf = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -143,6 +161,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--by-year") {
             byYear = true;
+            continue;
+        }
+        if (arg == "--what-if") {
+            whatIf = true;
             continue;
         }
         // "--rate 7.5" or "--rate=7.5"
@@ -173,6 +195,9 @@ int main(int argc, char** argv) {
         }
     }
     if (json && csv) return UsageError("--json and --csv cannot be used together");
+    if (whatIf && csv) return UsageError("--what-if and --csv cannot be used together");
+    if (whatIf && byYear) return UsageError("--what-if and --by-year cannot be used together");
+    if (whatIf) return CompareWhatIf(inputs, costs, json);
     if (byYear) return CompareByYear(inputs, costs, json, csv);
     if (csv) return RunBatch(stdin, stdout, stderr, inputs, costs);
     return CompareOne(inputs, costs, json);
