@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/ChartScale.h"
+
 namespace tenvara {
 
 namespace {
@@ -16,21 +18,8 @@ const QColor kBreakEvenColor(0x1a, 0x8a, 0x3a);
 const QColor kChosenColor(0x60, 0x60, 0x60);
 const QColor kGridColor(0xe0, 0xe0, 0xe0);
 
-// A step of 1, 2 or 5 times a power of ten that cuts `span` into about `parts` parts.
-double NiceStep(double span, int parts) {
-    if (!(span > 0) || !std::isfinite(span)) return 1;
-    const double raw = span / parts;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
-    return nice * power;
-}
-
-QString AxisAmount(double value) {
-    const QLocale locale;
-    if (std::fabs(value) >= 1e15) return locale.toString(value, 'g', 3);
-    return locale.toCurrencyString(value, locale.currencySymbol(), 0);
-}
+using chart::AxisAmount;
+using chart::NiceStep;
 
 }  // namespace
 
