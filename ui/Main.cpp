@@ -27,6 +27,7 @@
 #include "ui/AllCostsPage.h"
 #include "ui/OverTheYearsPage.h"
 #include "ui/Pictures.h"
+#include "ui/WhatIfPage.h"
 #include "update/ProgramWebFileInfo.h"
 #include "update/WebFileInfo.h"
 #include "widgets/FocusRules.h"
@@ -86,7 +87,10 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
                                 [this](const tenvara::AllCostsInputs& costs) {
                                     SavedValues.AllCosts = costs;
                                     pageOverTheYears->showCosts(costs);
+                                    pageWhatIf->showCosts(costs);
                                 });
+    pageWhatIf = new WhatIfPage;
+    nbkMain->addTab(pageWhatIf, "What if");
     pageOverTheYears = new OverTheYearsPage;
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
@@ -197,6 +201,7 @@ void TfrmMain::FormCreate(QObject* sender) {
     pageAllCosts->setCosts(SavedValues.AllCosts);
     SavedValues.AllCosts = pageAllCosts->costs();
     pageOverTheYears->showCosts(SavedValues.AllCosts);
+    pageWhatIf->showCosts(SavedValues.AllCosts);
     problems.insert(problems.end(), notShown.begin(), notShown.end());
     if (!problems.empty()) tenvara::MessageBox::showError(tenvara::problemsMessage(problems));
 

@@ -22,6 +22,7 @@ class QTabWidget;
 class QWidget;
 class AllCostsPage;
 class OverTheYearsPage;
+class WhatIfPage;
 namespace tenvara {
 class HtmlLabel;
 class LinkControl;
@@ -220,6 +221,9 @@ private:
     void FormClose();
     void saveSettings();
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The page of where the answer changes, after "All costs"; reached by its object name.
+    WhatIfPage* pageWhatIf = nullptr;
 
     tenvara::SingleInstance* guard_ = nullptr;
     bool secondCopy_ = false;

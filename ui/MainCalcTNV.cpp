@@ -9,6 +9,7 @@
 #include "ui/CalculatorPageFields.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
+#include "ui/WhatIfPage.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -25,9 +26,10 @@ void setCaption(QLabel* label, const std::string& text) {
 }  // namespace
 
 void TfrmMain::CalcTNV(QObject* /*sender*/) {
-    // A run that throws leaves both pages failed.
+    // A run that throws leaves the pages that follow it failed.
     OverTheYearsPage::RunWatch yearsWatch(pageOverTheYears);
     AllCostsPage::RunWatch costsWatch(pageAllCosts);
+    WhatIfPage::RunWatch whatIfWatch(pageWhatIf);
     tenvara::ComparisonInputs in;
     tenvara::ComparisonResults out;
     tenvara::ComparisonWorking working;
@@ -63,4 +65,5 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     tenvara::RecordInputs(in, SavedValues);
     yearsWatch.computed(in);
     costsWatch.computed(in, out, working);
+    whatIfWatch.computed(in);
 }

@@ -100,7 +100,8 @@ protected:
 TEST_F(AllCosts, StandsBeforeTheYearsPageWithNamedBoxesInTabOrder) {
     const int index = frm->nbkMain->indexOf(page);
     EXPECT_EQ(frm->nbkMain->tabText(index), "All costs");
-    EXPECT_EQ(frm->nbkMain->indexOf(frm->pageOverTheYears), index + 1);
+    EXPECT_EQ(frm->nbkMain->tabText(index + 1), "What if");
+    EXPECT_EQ(frm->nbkMain->indexOf(frm->pageOverTheYears), index + 2);
     EXPECT_EQ(frm->nbkMain->tabText(0), "Rent or Buy?");
 
     for (std::size_t i = 0; i < 4; ++i) {
