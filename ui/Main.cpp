@@ -126,6 +126,7 @@ void TfrmMain::buildFrame() {
     nbkMain->tabBar()->setStyleSheet(
         "QTabBar::tab:selected { color: blue; font-family: Arial; font-size: 13px; }");
     pageRentOrBuy = new QWidget;
+    pageRentOrBuy->setObjectName("pageRentOrBuy");
     nbkMain->addTab(pageRentOrBuy, "Rent or Buy?");
     buildCalculatorPage(pageRentOrBuy);
 

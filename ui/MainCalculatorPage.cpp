@@ -65,9 +65,10 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
 
     addHeader(page, "Enter the Proper Values Below", 316);
     lblInformation = addHeader(page, "Comparison of Renting vs. Buying After XX Years", 641);
+    lblInformation->setObjectName("lblInformation");
 
     QList<QWidget*> tabOrder;
-    for (const tenvara::page::Field& field : tenvara::page::kFields) {
+    for (const tenvara::page::Field& field : tenvara::page::Fields()) {
         const bool left = field.column == Column::Left;
         QWidget* box = nullptr;
         if (field.kind == Kind::Money) {
@@ -82,7 +83,10 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
         QLabel* caption =
             addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
                      field.hint ? QString(field.hint) : QString(), box);
-        if (field.captionMember) this->*field.captionMember = caption;
+        if (field.captionMember) {
+            this->*field.captionMember = caption;
+            caption->setObjectName(field.captionName);
+        }
         if (field.role != Role::Input) {
             const QString hint = field.hint ? QString(field.hint) + ' ' : QString();
             box->setAccessibleDescription(hint +
@@ -93,6 +97,7 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
 
     addLabel(page, "Federal Tax Rate", 437, 134);
     cbTaxRate = new QComboBox(page);
+    cbTaxRate->setObjectName("cbTaxRate");
     cbTaxRate->setEditable(true);
     // The text is taken as typed: no completion from the list, and Enter adds nothing to it.
     cbTaxRate->setCompleter(nullptr);
@@ -117,7 +122,7 @@ std::vector<tenvara::KeyProblem> TfrmMain::ShowSavedValues() {
     std::vector<tenvara::KeyProblem> problems;
     tenvara::ComparisonInputs inputs = tenvara::InputsOf(SavedValues);
     const tenvara::ComparisonInputs defaults = tenvara::DefaultInputs();
-    for (const tenvara::page::Field& field : tenvara::page::kFields) {
+    for (const tenvara::page::Field& field : tenvara::page::Fields()) {
         if (field.role != tenvara::page::Role::Input) continue;
         if (field.kind != Kind::Money) {
             (this->*field.numeric)
@@ -145,7 +150,7 @@ void TfrmMain::btnResetClick(QObject* sender) {
 
     // Every box shows its default afresh, also one being typed in whose value already equals it.
     const tenvara::ComparisonInputs d = tenvara::DefaultInputs();
-    for (const tenvara::page::Field& field : tenvara::page::kFields) {
+    for (const tenvara::page::Field& field : tenvara::page::Fields()) {
         if (field.role != tenvara::page::Role::Input) continue;
         if (field.kind == tenvara::page::Kind::Money)
             (this->*field.money)->resetValue(d.*field.input);

@@ -14,6 +14,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/LocaleGuard.h"
 #include "ui/Main.h"
 

@@ -46,63 +46,72 @@ TEST_F(LinksTest, EachSenderOpensItsAddress) {
         QString stored;  // what the hidden link holds
         QString url;     // what the desktop is asked to open
     } cases[] = {
-        {"mnuWOApplicationInformation", [&] { w.mnuWOApplicationInformation->trigger(); },
+        {"mnuWOApplicationInformation",
+         [&] { Find<QAction>(w, "mnuWOApplicationInformation")->trigger(); },
          Host + "/freetnv.htm" + Tag, "http://" + Host + "/freetnv.htm" + Tag},
-        {"mnuWOHome", [&] { w.mnuWOHome->trigger(); }, Host + "/index.htm" + Tag,
+        {"mnuWOHome", [&] { Find<QAction>(w, "mnuWOHome")->trigger(); }, Host + "/index.htm" + Tag,
          "http://" + Host + "/index.htm" + Tag},
         {"statusBar web panel",
-         [&] { QTest::mouseClick(w.statusBar, Qt::LeftButton, {}, QPoint(40, 9)); },
+         [&] {
+             QTest::mouseClick(Find<PanelStatusBar>(w, "statusBar"), Qt::LeftButton, {},
+                               QPoint(40, 9));
+         },
          Host + "/index.htm" + Tag, "http://" + Host + "/index.htm" + Tag},
-        {"mnuWOFreeware", [&] { w.mnuWOFreeware->trigger(); }, Host + "/freeware.htm" + Tag,
-         "http://" + Host + "/freeware.htm" + Tag},
-        {"mnuWOSuggestionBox", [&] { w.mnuWOSuggestionBox->trigger(); },
+        {"mnuWOFreeware", [&] { Find<QAction>(w, "mnuWOFreeware")->trigger(); },
+         Host + "/freeware.htm" + Tag, "http://" + Host + "/freeware.htm" + Tag},
+        {"mnuWOSuggestionBox", [&] { Find<QAction>(w, "mnuWOSuggestionBox")->trigger(); },
          Host + "/suggest.htm" + Tag, "http://" + Host + "/suggest.htm" + Tag},
-        {"mnuWOGlimmet", [&] { w.mnuWOGlimmet->trigger(); },
+        {"mnuWOGlimmet", [&] { Find<QAction>(w, "mnuWOGlimmet")->trigger(); },
          QString(config::GlimmetSiteHost) + "/index.htm" + Tag,
          QString("http://") + config::GlimmetSiteHost + "/index.htm" + Tag},
-        {"mnuWOPallendor", [&] { w.mnuWOPallendor->trigger(); },
+        {"mnuWOPallendor", [&] { Find<QAction>(w, "mnuWOPallendor")->trigger(); },
          QString(config::PallendorSiteHost) + "/index.htm" + Tag,
          QString("http://") + config::PallendorSiteHost + "/index.htm" + Tag},
-        {"mnuWOBlog", [&] { w.mnuWOBlog->trigger(); }, Host + "/blogsite.htm" + Tag,
-         "http://" + Host + "/blogsite.htm" + Tag},
-        {"mnuWOTryLQVS", [&] { w.mnuWOTryLQVS->trigger(); }, Host + "/lqvs.htm" + Tag,
-         "http://" + Host + "/lqvs.htm" + Tag},
-        {"mnuWOTryOSTRP", [&] { w.mnuWOTryOSTRP->trigger(); }, Host + "/ostrpro.htm" + Tag,
-         "http://" + Host + "/ostrpro.htm" + Tag},
-        {"mnuWOTryPMBLN", [&] { w.mnuWOTryPMBLN->trigger(); }, Host + "/buypmbln.htm" + Tag,
-         "http://" + Host + "/buypmbln.htm" + Tag},
-        {"mnuWOTrySRVK", [&] { w.mnuWOTrySRVK->trigger(); }, Host + "/srvk.htm" + Tag,
-         "http://" + Host + "/srvk.htm" + Tag},
-        {"mnuWOTryKSTP", [&] { w.mnuWOTryKSTP->trigger(); }, Host + "/kstpro.htm" + Tag,
-         "http://" + Host + "/kstpro.htm" + Tag},
-        {"mnuWOTryQMK", [&] { w.mnuWOTryQMK->trigger(); }, Host + "/qmk.htm" + Tag,
-         "http://" + Host + "/qmk.htm" + Tag},
-        {"mnuWOMailSuggestions", [&] { w.mnuWOMailSuggestions->trigger(); },
+        {"mnuWOBlog", [&] { Find<QAction>(w, "mnuWOBlog")->trigger(); },
+         Host + "/blogsite.htm" + Tag, "http://" + Host + "/blogsite.htm" + Tag},
+        {"mnuWOTryLQVS", [&] { Find<QAction>(w, "mnuWOTryLQVS")->trigger(); },
+         Host + "/lqvs.htm" + Tag, "http://" + Host + "/lqvs.htm" + Tag},
+        {"mnuWOTryOSTRP", [&] { Find<QAction>(w, "mnuWOTryOSTRP")->trigger(); },
+         Host + "/ostrpro.htm" + Tag, "http://" + Host + "/ostrpro.htm" + Tag},
+        {"mnuWOTryPMBLN", [&] { Find<QAction>(w, "mnuWOTryPMBLN")->trigger(); },
+         Host + "/buypmbln.htm" + Tag, "http://" + Host + "/buypmbln.htm" + Tag},
+        {"mnuWOTrySRVK", [&] { Find<QAction>(w, "mnuWOTrySRVK")->trigger(); },
+         Host + "/srvk.htm" + Tag, "http://" + Host + "/srvk.htm" + Tag},
+        {"mnuWOTryKSTP", [&] { Find<QAction>(w, "mnuWOTryKSTP")->trigger(); },
+         Host + "/kstpro.htm" + Tag, "http://" + Host + "/kstpro.htm" + Tag},
+        {"mnuWOTryQMK", [&] { Find<QAction>(w, "mnuWOTryQMK")->trigger(); },
+         Host + "/qmk.htm" + Tag, "http://" + Host + "/qmk.htm" + Tag},
+        {"mnuWOMailSuggestions", [&] { Find<QAction>(w, "mnuWOMailSuggestions")->trigger(); },
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain},
-        {"mnuWOMailSupport", [&] { w.mnuWOMailSupport->trigger(); },
+        {"mnuWOMailSupport", [&] { Find<QAction>(w, "mnuWOMailSupport")->trigger(); },
          QString("mailto:tnv1500Free.Support@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Support@") + config::MakerMailDomain},
         {"imgScreenShot",
-         [&] { QTest::mouseClick(w.imgScreenShot, Qt::LeftButton, {}, QPoint(100, 80)); },
+         [&] {
+             QTest::mouseClick(Find<PictureBox>(w, "imgScreenShot"), Qt::LeftButton, {},
+                               QPoint(100, 80));
+         },
          "http://" + Host + "/qmk.htm" + Tag + "AboutQMK",
          "http://" + Host + "/qmk.htm" + Tag + "AboutQMK"},
     };
-    w.nbkMain->setCurrentWidget(w.Page2);
+    Find<QTabWidget>(w, "nbkMain")->setCurrentWidget(Find<QWidget>(w, "Page2"));
     for (const auto& c : cases) {
         opened_.clear();
-        w.UrlOnline->setAddress({});
+        Find<LinkControl>(w, "UrlOnline")->setAddress({});
         c.act();
-        EXPECT_EQ(w.UrlOnline->address(), c.stored) << c.sender;
+        EXPECT_EQ(Find<LinkControl>(w, "UrlOnline")->address(), c.stored) << c.sender;
         EXPECT_EQ(opened(), QStringList{c.url}) << c.sender;
     }
 }
 
 TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
     TfrmMain& w = *window_;
-    w.nbkMain->setCurrentWidget(w.Page2);
+    auto* const HTMLabel1 = Find<HtmlLabel>(w, "HTMLabel1");
+    Find<QTabWidget>(w, "nbkMain")->setCurrentWidget(Find<QWidget>(w, "Page2"));
     const QString page = "http://" + Host + "/qmk.htm?source=freetnv1500";
-    for (HtmlLabel* label : {w.HTMLabel1, w.HTMLabel2, w.HTMLabel3}) {
+    for (HtmlLabel* label :
+         {HTMLabel1, Find<HtmlLabel>(w, "HTMLabel2"), Find<HtmlLabel>(w, "HTMLabel3")}) {
         const QPoint link = firstLinkIn(label);
         ASSERT_NE(link, QPoint(-1, -1)) << label->objectName().toStdString();
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
@@ -114,11 +123,12 @@ TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
         }
     }
     // Four links in all, the product's name in every one of them.
-    const QString all = w.HTMLabel1->html() + w.HTMLabel2->html() + w.HTMLabel3->html();
+    const QString all = HTMLabel1->html() + Find<HtmlLabel>(w, "HTMLabel2")->html() +
+                        Find<HtmlLabel>(w, "HTMLabel3")->html();
     EXPECT_EQ(all.count("<a href=\"" + page + "\">Quillmark</a>"), 4);
     opened_.clear();
-    QTest::mousePress(w.HTMLabel1, Qt::LeftButton, {},
-                      QPoint(w.HTMLabel1->width() - 2, w.HTMLabel1->height() - 2));
+    QTest::mousePress(HTMLabel1, Qt::LeftButton, {},
+                      QPoint(HTMLabel1->width() - 2, HTMLabel1->height() - 2));
     EXPECT_TRUE(opened_.isEmpty()) << "text outside the links opens nothing";
 }
 
@@ -164,10 +174,11 @@ TEST_F(LinksTest, AFailingLinkIsReportedFromTheMenuButDroppedFromTheWebPanel) {
     tenvara::ShellOpen::ScopedOpener failing(
         [](const QUrl&) -> bool { throw std::runtime_error("no desktop"); });
 
-    QTest::mouseClick(window_->statusBar, Qt::LeftButton, {}, QPoint(40, 9));
+    QTest::mouseClick(Find<PanelStatusBar>(*window_, "statusBar"), Qt::LeftButton, {},
+                      QPoint(40, 9));
     EXPECT_TRUE(boxes.isEmpty());
 
-    window_->mnuWOHome->trigger();
+    Find<QAction>(*window_, "mnuWOHome")->trigger();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("An unidentified error has occurred."));
 }
