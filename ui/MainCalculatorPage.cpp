@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int LeftLabelRight = 206;
-constexpr int LeftBoxLeft = 213;
-constexpr int RightLabelRight = 531;
-constexpr int RightBoxLeft = 538;
-constexpr int BoxWidth = 103;
-constexpr int BoxHeight = 23;
+constexpr int kLeftLabelRight = 206;
+constexpr int kLeftBoxLeft = 213;
+constexpr int kRightLabelRight = 531;
+constexpr int kRightBoxLeft = 538;
+constexpr int kBoxWidth = 103;
+constexpr int kBoxHeight = 23;
 
 // A caption right-aligned so that it ends at rightEdge. A buddy box takes its name for screen
 // readers from the caption, which then reads "&" as an access key: a written one is doubled.
@@ -37,7 +37,7 @@ QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top,
 }
 
 void placeBox(QWidget* box, int left, int top, bool isResult) {
-    box->setGeometry(left, top, BoxWidth, BoxHeight);
+    box->setGeometry(left, top, kBoxWidth, kBoxHeight);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, isResult ? QColor(Qt::yellow) : QColor(Qt::white));
     box->setPalette(palette);
@@ -78,11 +78,11 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
                       new TFnpNumericEdit(field.kind == Kind::Rate ? 3 : 0, page);
         }
         box->setObjectName(field.name);
-        placeBox(box, left ? LeftBoxLeft : RightBoxLeft, field.top, field.role != Role::Input);
+        placeBox(box, left ? kLeftBoxLeft : kRightBoxLeft, field.top, field.role != Role::Input);
 
         QLabel* caption =
-            addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
-                     field.hint ? QString(field.hint) : QString(), box);
+            addLabel(page, field.caption, left ? kLeftLabelRight : kRightLabelRight,
+                     field.captionTop, field.hint ? QString(field.hint) : QString(), box);
         if (field.captionMember) {
             this->*field.captionMember = caption;
             caption->setObjectName(field.captionName);
@@ -107,7 +107,7 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     cbTaxRate->setFocusPolicy(Qt::StrongFocus);
     cbTaxRate->addItems({"25", "28", "33", "35"});
     cbTaxRate->setEditText("25");
-    cbTaxRate->setGeometry(442, 130, 41, BoxHeight);
+    cbTaxRate->setGeometry(442, 130, 41, kBoxHeight);
     cbTaxRate->setAccessibleName("Federal Tax Rate");
     cbTaxRate->lineEdit()->setAccessibleName("Federal Tax Rate");
     // The Tab key visits the inputs top to bottom, then the tax bracket.

@@ -35,7 +35,7 @@ enum class Page { Without, Hidden, Shown };
 // `paint`, the window is painted afterwards, as the event loop would.
 void Recalculate(benchmark::State& state, Page mode, bool paint) {
     QTemporaryDir folder;
-    QFile ini(folder.filePath(tenvara::settingsFileName));
+    QFile ini(folder.filePath(tenvara::kSettingsFileName));
     if (!ini.open(QIODevice::WriteOnly)) {
         state.SkipWithError("no settings file");
         return;

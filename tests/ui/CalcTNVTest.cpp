@@ -62,7 +62,7 @@ struct FailureCase {
     bool mathError;
 };
 
-const FailureCase failureCases[] = {
+const FailureCase kFailureCases[] = {
     {"a year count of 0", 200000, 10, 30, 0, nullptr, 2, true, true},
     {"a term of 0", 200000, 10, 0, 10, nullptr, 2, true, true},
     {"an empty bracket", 200000, 10, 30, 5, "", 2, false, false},
@@ -74,7 +74,7 @@ const FailureCase failureCases[] = {
 class CalcTNVTest : public MainWindowTest {};
 
 TEST_F(CalcTNVTest, AFailureRefreshesOnlyWhatComesBeforeIt) {
-    for (const FailureCase& c : failureCases) {
+    for (const FailureCase& c : kFailureCases) {
         SCOPED_TRACE(c.name);
         writeIni("[GeneralValues]\nRun=1\n");
         TfrmMain& w = start();
@@ -96,7 +96,7 @@ TEST_F(CalcTNVTest, AFailureRefreshesOnlyWhatComesBeforeIt) {
             emit Find<TFnpNumericEdit>(w, "edtYearsUntilSell")->exited();
 
         ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].text, c.mathError ? MathMessage : GeneralMessage);
+        EXPECT_EQ(boxes_[0].text, c.mathError ? kMathMessage : kGeneralMessage);
         EXPECT_EQ(boxes_[0].caption, "Information");
 
         // What the comparison forms up to the failure.
@@ -244,7 +244,7 @@ TEST_F(CalcTNVTriggerTest, EachEditOfTheBracketRecalculates) {
     QTest::keyClick(cbTaxRate, Qt::Key_Backspace);
     EXPECT_TRUE(boxes_.empty());
     QTest::keyClick(cbTaxRate, Qt::Key_Backspace);
-    EXPECT_EQ(boxTexts(), QStringList{GeneralMessage});
+    EXPECT_EQ(boxTexts(), QStringList{kGeneralMessage});
 
     // Picking from the list.
     cbTaxRate->setCurrentIndex(cbTaxRate->findText("33"));

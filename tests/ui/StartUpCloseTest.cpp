@@ -199,7 +199,7 @@ TEST_F(StartUpTest, AFailingFirstComparisonSkipsTheFirstRunHelp) {
     copyHelpFile();
     writeIni("[LastValues]\nYearsUntilSell=0\n");
     TfrmMain& w = start();
-    EXPECT_EQ(boxTexts(), QStringList{MathMessage});
+    EXPECT_EQ(boxTexts(), QStringList{kMathMessage});
     EXPECT_EQ(HelpViewer::existing(), nullptr);
     EXPECT_FALSE(w.SavedValues.Run);
     EXPECT_EQ(Find<QLabel>(w, "lblInformation")->text(),
@@ -270,7 +270,7 @@ TEST_F(CloseTest, ASaveThatFailsIsReportedAndTheWindowStillCloses) {
     boxes_.clear();
     w.show();
     w.close();
-    EXPECT_EQ(boxTexts(), QStringList{GeneralMessage});
+    EXPECT_EQ(boxTexts(), QStringList{kGeneralMessage});
     EXPECT_FALSE(w.isVisible());
 }
 

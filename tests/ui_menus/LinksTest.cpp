@@ -16,8 +16,8 @@ namespace {
 namespace config = tenvara::config;
 using tenvara::HtmlLabel;
 
-const QString Host = config::MakerSiteHost;
-const QString Tag = "?ref=tnv1500Free";
+const QString kHost = config::MakerSiteHost;
+const QString kTag = "?ref=tnv1500Free";
 
 // A point in the middle of a label's first link.
 QPoint firstLinkIn(const HtmlLabel* label) {
@@ -48,39 +48,39 @@ TEST_F(LinksTest, EachSenderOpensItsAddress) {
     } cases[] = {
         {"mnuWOApplicationInformation",
          [&] { Find<QAction>(w, "mnuWOApplicationInformation")->trigger(); },
-         Host + "/freetnv.htm" + Tag, "http://" + Host + "/freetnv.htm" + Tag},
-        {"mnuWOHome", [&] { Find<QAction>(w, "mnuWOHome")->trigger(); }, Host + "/index.htm" + Tag,
-         "http://" + Host + "/index.htm" + Tag},
+         kHost + "/freetnv.htm" + kTag, "http://" + kHost + "/freetnv.htm" + kTag},
+        {"mnuWOHome", [&] { Find<QAction>(w, "mnuWOHome")->trigger(); },
+         kHost + "/index.htm" + kTag, "http://" + kHost + "/index.htm" + kTag},
         {"statusBar web panel",
          [&] {
              QTest::mouseClick(Find<PanelStatusBar>(w, "statusBar"), Qt::LeftButton, {},
                                QPoint(40, 9));
          },
-         Host + "/index.htm" + Tag, "http://" + Host + "/index.htm" + Tag},
+         kHost + "/index.htm" + kTag, "http://" + kHost + "/index.htm" + kTag},
         {"mnuWOFreeware", [&] { Find<QAction>(w, "mnuWOFreeware")->trigger(); },
-         Host + "/freeware.htm" + Tag, "http://" + Host + "/freeware.htm" + Tag},
+         kHost + "/freeware.htm" + kTag, "http://" + kHost + "/freeware.htm" + kTag},
         {"mnuWOSuggestionBox", [&] { Find<QAction>(w, "mnuWOSuggestionBox")->trigger(); },
-         Host + "/suggest.htm" + Tag, "http://" + Host + "/suggest.htm" + Tag},
+         kHost + "/suggest.htm" + kTag, "http://" + kHost + "/suggest.htm" + kTag},
         {"mnuWOGlimmet", [&] { Find<QAction>(w, "mnuWOGlimmet")->trigger(); },
-         QString(config::GlimmetSiteHost) + "/index.htm" + Tag,
-         QString("http://") + config::GlimmetSiteHost + "/index.htm" + Tag},
+         QString(config::GlimmetSiteHost) + "/index.htm" + kTag,
+         QString("http://") + config::GlimmetSiteHost + "/index.htm" + kTag},
         {"mnuWOPallendor", [&] { Find<QAction>(w, "mnuWOPallendor")->trigger(); },
-         QString(config::PallendorSiteHost) + "/index.htm" + Tag,
-         QString("http://") + config::PallendorSiteHost + "/index.htm" + Tag},
+         QString(config::PallendorSiteHost) + "/index.htm" + kTag,
+         QString("http://") + config::PallendorSiteHost + "/index.htm" + kTag},
         {"mnuWOBlog", [&] { Find<QAction>(w, "mnuWOBlog")->trigger(); },
-         Host + "/blogsite.htm" + Tag, "http://" + Host + "/blogsite.htm" + Tag},
+         kHost + "/blogsite.htm" + kTag, "http://" + kHost + "/blogsite.htm" + kTag},
         {"mnuWOTryLQVS", [&] { Find<QAction>(w, "mnuWOTryLQVS")->trigger(); },
-         Host + "/lqvs.htm" + Tag, "http://" + Host + "/lqvs.htm" + Tag},
+         kHost + "/lqvs.htm" + kTag, "http://" + kHost + "/lqvs.htm" + kTag},
         {"mnuWOTryOSTRP", [&] { Find<QAction>(w, "mnuWOTryOSTRP")->trigger(); },
-         Host + "/ostrpro.htm" + Tag, "http://" + Host + "/ostrpro.htm" + Tag},
+         kHost + "/ostrpro.htm" + kTag, "http://" + kHost + "/ostrpro.htm" + kTag},
         {"mnuWOTryPMBLN", [&] { Find<QAction>(w, "mnuWOTryPMBLN")->trigger(); },
-         Host + "/buypmbln.htm" + Tag, "http://" + Host + "/buypmbln.htm" + Tag},
+         kHost + "/buypmbln.htm" + kTag, "http://" + kHost + "/buypmbln.htm" + kTag},
         {"mnuWOTrySRVK", [&] { Find<QAction>(w, "mnuWOTrySRVK")->trigger(); },
-         Host + "/srvk.htm" + Tag, "http://" + Host + "/srvk.htm" + Tag},
+         kHost + "/srvk.htm" + kTag, "http://" + kHost + "/srvk.htm" + kTag},
         {"mnuWOTryKSTP", [&] { Find<QAction>(w, "mnuWOTryKSTP")->trigger(); },
-         Host + "/kstpro.htm" + Tag, "http://" + Host + "/kstpro.htm" + Tag},
+         kHost + "/kstpro.htm" + kTag, "http://" + kHost + "/kstpro.htm" + kTag},
         {"mnuWOTryQMK", [&] { Find<QAction>(w, "mnuWOTryQMK")->trigger(); },
-         Host + "/qmk.htm" + Tag, "http://" + Host + "/qmk.htm" + Tag},
+         kHost + "/qmk.htm" + kTag, "http://" + kHost + "/qmk.htm" + kTag},
         {"mnuWOMailSuggestions", [&] { Find<QAction>(w, "mnuWOMailSuggestions")->trigger(); },
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain},
@@ -92,8 +92,8 @@ TEST_F(LinksTest, EachSenderOpensItsAddress) {
              QTest::mouseClick(Find<PictureBox>(w, "imgScreenShot"), Qt::LeftButton, {},
                                QPoint(100, 80));
          },
-         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK",
-         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK"},
+         "http://" + kHost + "/qmk.htm" + kTag + "AboutQMK",
+         "http://" + kHost + "/qmk.htm" + kTag + "AboutQMK"},
     };
     Find<QTabWidget>(w, "nbkMain")->setCurrentWidget(Find<QWidget>(w, "Page2"));
     for (const auto& c : cases) {
@@ -109,7 +109,7 @@ TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
     TfrmMain& w = *window_;
     auto* const HTMLabel1 = Find<HtmlLabel>(w, "HTMLabel1");
     Find<QTabWidget>(w, "nbkMain")->setCurrentWidget(Find<QWidget>(w, "Page2"));
-    const QString page = "http://" + Host + "/qmk.htm?source=freetnv1500";
+    const QString page = "http://" + kHost + "/qmk.htm?source=freetnv1500";
     for (HtmlLabel* label :
          {HTMLabel1, Find<HtmlLabel>(w, "HTMLabel2"), Find<HtmlLabel>(w, "HTMLabel3")}) {
         const QPoint link = firstLinkIn(label);
@@ -138,8 +138,8 @@ TEST_F(LinksTest, AboutLogoOpensTheHomePageWithTheDialogsTag) {
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.imgLogo, Qt::LeftButton, {}, QPoint(50, 20));
-    EXPECT_EQ(about.urlHome->address(), "http://" + Host + "/index.htm" + Tag + "frmAbout");
-    EXPECT_EQ(opened(), QStringList{"http://" + Host + "/index.htm" + Tag + "frmAbout"});
+    EXPECT_EQ(about.urlHome->address(), "http://" + kHost + "/index.htm" + kTag + "frmAbout");
+    EXPECT_EQ(opened(), QStringList{"http://" + kHost + "/index.htm" + kTag + "frmAbout"});
     // A right click is no click.
     QTest::mouseClick(about.imgLogo, Qt::RightButton, {}, QPoint(50, 20));
     EXPECT_EQ(opened_.size(), 1);
@@ -153,14 +153,14 @@ TEST_F(LinksTest, TheHiddenLinkCutsLongAddressesAndIgnoresEmptyOnes) {
     link.click();
     EXPECT_TRUE(opened_.isEmpty()) << "an empty address opens nothing";
 
-    link.setAddress("http://" + Host + "/" + QString(2000, 'a'));
+    link.setAddress("http://" + kHost + "/" + QString(2000, 'a'));
     link.click();
     ASSERT_EQ(opened_.size(), 1);
-    EXPECT_EQ(opened_[0].toString().size(), tenvara::LinkControl::MaxAddressLength);
+    EXPECT_EQ(opened_[0].toString().size(), tenvara::LinkControl::kMaxAddressLength);
 
     // A refused address only beeps: the caller sees no error.
     accept_ = false;
-    link.setAddress(Host + "/index.htm");
+    link.setAddress(kHost + "/index.htm");
     EXPECT_NO_THROW(link.click());
     EXPECT_EQ(opened_.size(), 2);
 }

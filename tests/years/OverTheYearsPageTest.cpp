@@ -39,7 +39,7 @@ class OverTheYears : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::settingsFileName));
+        QFile ini(folder.filePath(tenvara::kSettingsFileName));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[GeneralValues]\nRun=1\n");
         ini.close();
