@@ -107,6 +107,14 @@ sleep 0.5
 # The box has the focus again, so it shows its figure without the currency sign.
 [ "$(tree text "$title" 'text:Current Rent')" = '750.00' ] || fail "File, Reset did not reset"
 
+# Brackenfold Online, Brackenfold on the Web (the first entry), Home Page: the status bar's link.
+menu b Return
+sleep 0.4
+xdotool key h
+for _ in $(seq 50); do [ "$(wc -l <"$opened")" -ge 2 ] && break; sleep 0.1; done
+[ "$(sed -n 2p "$opened")" = "http://$site_host/index.htm?ref=tnv1500Free" ] ||
+  fail "the menu did not open the status bar's home page: '$(sed -n 2p "$opened")'"
+
 # Help, About (the toolbar's About), closed with its access key.
 menu h a
 e2e_wait_window '^ About Tenvara, 1\.5\.00$' 10 >/dev/null || fail "Help, About did not open About"
