@@ -25,6 +25,8 @@ void TfrmMain::buildStatusBar() {
     web.color = Qt::blue;
     web.alignment = Qt::AlignHCenter;
     web.bevel = PanelStatusBar::Bevel::None;
+    web.isLink = true;
+    web.accessibleDescription = "Opens the home page in the web browser";
     statusBar->addPanel(web);
 
     PanelStatusBar::Panel hint;
@@ -32,6 +34,7 @@ void TfrmMain::buildStatusBar() {
     hint.width = 482;
     hint.text = tenvara::config::MakerTagline;
     hint.font = font;
+    hint.accessibleDescription = "Explains what the pointer is over";
     statusBar->addPanel(hint);
 
     using tenvara::Application;

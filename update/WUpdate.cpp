@@ -216,6 +216,11 @@ QPushButton* TfrmUpdate::addButton(const char* name, int left, int width, const 
     button->setIcon(ButtonPictures(static_cast<Picture>(picture)));
     button->setIconSize(QSize(16, 16));
     button->setAutoDefault(false);
+    // Screen readers name the button by its caption, without the blank and the access key's
+    // mark, and describe it by its hint where that says more.
+    button->setAccessibleName(QString(caption).remove(u'&').trimmed());
+    const QString purpose = Application::longHint(hint).remove("...").trimmed();
+    if (purpose != button->accessibleName()) button->setAccessibleDescription(purpose);
     // Not a tooltip: the long part of the hint goes to the application's hint event.
     button->setProperty("hint", hint);
     button->installEventFilter(this);

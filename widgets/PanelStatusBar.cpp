@@ -2,8 +2,11 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "widgets/PanelStatusBarAccessible.h"
 
 namespace tenvara {
 
@@ -12,6 +15,7 @@ constexpr int kTextMargin = 3;
 }
 
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
+    PanelStatusBarAccessible::install();
     setSizeGripEnabled(false);
     setMouseTracking(true);
     // Every button, the right one included, reaches the panels; no shortcut menu here.
@@ -29,6 +33,10 @@ void PanelStatusBar::setPanelText(int index, const QString& text) {
     if (panels_[index].text == text) return;
     panels_[index].text = text;
     update(panelRect(index));
+    // A panel is named by its text, so a screen reader hears the new one.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    changed.setChild(index);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void PanelStatusBar::setPanelWidth(int index, int width) {
@@ -46,6 +54,12 @@ int PanelStatusBar::panelAt(const QPoint& point) const {
     for (int i = 0; i < panelCount(); ++i)
         if (panelRect(i).contains(point)) return i;
     return -1;
+}
+
+void PanelStatusBar::clickPanel(int index) {
+    if (index < 0 || index >= panelCount()) return;
+    const Panel panel = panels_[index];  // a copy: the handler may change the panels
+    emit panelClicked(panel, Qt::LeftButton, Qt::NoModifier, panelRect(index).center());
 }
 
 void PanelStatusBar::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 // The status bar: pointer and prompt over the web panel, the hint panel following the control
-// under the pointer, its width, and clicks on the panels.
+// under the pointer, its width, clicks on the panels, and the panels as screen readers see them.
+#include <QAccessible>
 #include <QFrame>
 
 #include "config/TenvaraConfig.h"
@@ -91,6 +92,44 @@ TEST_F(StatusBarTest, AnyButtonReleasedOverTheWebPanelOpensTheHomePage) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
             << "no shortcut menu over the status bar";
     }
+}
+
+// Screen readers see the web panel as a link named by its text, which they can activate, and the
+// hint panel as a label that follows what it shows.
+TEST_F(StatusBarTest, PanelsReadAsALinkAndALabel) {
+    TfrmMain& w = *window_;
+    auto* const statusBar = Find<PanelStatusBar>(w, "statusBar");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(statusBar);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Status bar");
+    ASSERT_EQ(bar->childCount(), 2);
+
+    QAccessibleInterface* web = bar->child(0);
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->role(), QAccessible::Link);
+    EXPECT_EQ(web->text(QAccessible::Name), config::MakerSiteName);
+    EXPECT_EQ(web->parent(), bar);
+    EXPECT_EQ(bar->indexOfChild(web), 0);
+    EXPECT_EQ(web->rect(), QRect(statusBar->mapToGlobal(QPoint(0, 0)), QSize(94, 19)));
+    ASSERT_TRUE(web->actionInterface());
+    EXPECT_EQ(web->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    opened_.clear();
+    web->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened(), QStringList{QString("http://") + config::MakerSiteHost +
+                                    "/index.htm?ref=tnv1500Free"});
+
+    QAccessibleInterface* hint = bar->child(1);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->role(), QAccessible::StaticText);
+    EXPECT_EQ(hint->actionInterface(), nullptr) << "the hint panel opens nothing";
+    EXPECT_EQ(hint->text(QAccessible::Name), config::MakerTagline);
+    pointAt(Find<PictureButton>(w, "btnReset"));
+    EXPECT_EQ(hint->text(QAccessible::Name), " Reset Default Values ...");
+    const QPoint overHint = statusBar->mapToGlobal(QPoint(300, 9));
+    EXPECT_EQ(bar->childAt(overHint.x(), overHint.y()), hint);
+    EXPECT_EQ(bar->child(2), nullptr);
 }
 
 }  // namespace

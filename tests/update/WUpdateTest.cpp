@@ -149,6 +149,19 @@ TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePa
     EXPECT_FALSE(form->btnRetrieveUpdate->isVisibleTo(form));
     EXPECT_FALSE(form->btnCheckForUpdate->isVisibleTo(form));
     EXPECT_TRUE(form->btnClose->isVisibleTo(form));
+    // Screen readers hear the captions without their blanks and access-key marks.
+    const struct {
+        QPushButton* button;
+        QString name;
+        QString description;
+    } buttons[] = {{form->btnCheckForUpdate, "Check for Update", ""},
+                   {form->btnRetrieveUpdate, "Retrieve Update", ""},
+                   {form->btnClose, "OK", "Close Update Wizard"}};
+    for (const auto& b : buttons) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(b.button);
+        EXPECT_EQ(read->text(QAccessible::Name), b.name);
+        EXPECT_EQ(read->text(QAccessible::Description), b.description);
+    }
     EXPECT_EQ(info->HomeURL(),
               "http://www.brackenfold.example/freetnv.htm?ref=tnv1500FreefrmUpdate");
     EXPECT_FALSE(info->Active());

@@ -256,6 +256,7 @@ TEST_F(OverTheYears, KeyboardAndScreenReader) {
     EXPECT_EQ(table->tableInterface()->columnDescription(1), "Effective cost\nif buying");
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(page->chtCosts);
     ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->role(), QAccessible::Chart);
     EXPECT_FALSE(chart->text(QAccessible::Name).isEmpty());
     EXPECT_TRUE(
         chart->text(QAccessible::Description).contains("The table below lists the same figures."));
