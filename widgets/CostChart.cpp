@@ -1,5 +1,6 @@
 #include "widgets/CostChart.h"
 
+#include <QAccessibleWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,9 +33,22 @@ QString AxisAmount(double value) {
     return locale.toCurrencyString(value, locale.currencySymbol(), 0);
 }
 
+// Screen readers announce the chart as a chart, with the name and description it is given.
+QAccessibleInterface* ChartInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(CostChart::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
 }  // namespace
 
 CostChart::CostChart(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&ChartInterface);
+        return true;
+    }();
+    (void)accessible;
     setObjectName("CostChart");
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::Base);
