@@ -117,11 +117,11 @@ CodeSignatureCheck CodeSignature::check(const QString& file) const {
     QFile signatureFile(SignatureFileName(file));
     if (!signatureFile.open(QIODevice::ReadOnly))
         return Failed(QStringLiteral("The signature file is missing or cannot be read"));
-    const QByteArray signature = signatureFile.read(MaxSignatureSize + 1);
+    const QByteArray signature = signatureFile.read(kMaxSignatureSize + 1);
     signatureFile.close();
-    if (signature.size() > MaxSignatureSize)
+    if (signature.size() > kMaxSignatureSize)
         return Failed(
-            QStringLiteral("The signature file is larger than %1 bytes").arg(MaxSignatureSize));
+            QStringLiteral("The signature file is larger than %1 bytes").arg(kMaxSignatureSize));
     BioPtr signatureIn(BIO_new_mem_buf(signature.constData(), static_cast<int>(signature.size())));
     if (!signatureIn) return Failed(QStringLiteral("Out of memory"));
     CmsPtr cms(d2i_CMS_bio(signatureIn.get(), nullptr));

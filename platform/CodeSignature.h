@@ -23,7 +23,7 @@ public:
 
     // Checks `file` against the signature in SignatureFileName(file). The file is read as a
     // stream, so its size does not matter. A missing or unreadable file or signature, a
-    // signature larger than MaxSignatureSize, a malformed signature, a signer outside the
+    // signature larger than kMaxSignatureSize, a malformed signature, a signer outside the
     // trusted root or out of its validity period, a different signer name, or any change to the
     // file or the signature gives valid = false.
     CodeSignatureCheck check(const QString& file) const;
@@ -32,7 +32,7 @@ public:
     static QString SignatureFileName(const QString& file) { return file + QStringLiteral(".sig"); }
 
     // A real signature is a few kilobytes; anything past this is not read.
-    static constexpr qint64 MaxSignatureSize = 1024 * 1024;
+    static constexpr qint64 kMaxSignatureSize = 1024 * 1024;
 
     // Writes `signature` as SignatureFileName(file), replacing a file of that name but never
     // writing through a symbolic link. False with the reason in `why` when it could not.

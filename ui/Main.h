@@ -4,11 +4,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <exception>
 #include <functional>
 #include <vector>
 
 #include "settings/SavedValues.h"
+#include "ui/CalculatorPageFields.h"
 #include "widgets/PanelStatusBar.h"
 
 class QAction;
@@ -102,9 +104,18 @@ public:
     tenvara::SavedValues SavedValues;
     QString ProgramFolder;
     QString SettingsFolder;  // where FreeTNV.ini is loaded from and saved to
-    QString ReferralSuffix;
     QString ReferralTag;
     tenvara::TWebFileInfo* WebFileInfo = nullptr;  // the update component, owned by the window
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The page's field table names the boxes it lays out.
+    friend const std::array<tenvara::page::Field, 21>& tenvara::page::Fields();
+
+    QString ReferralSuffix;
 
     // The calculator page.
     QTabWidget* nbkMain = nullptr;
@@ -134,9 +145,11 @@ public:
     QLabel* lblInformation = nullptr;
     QLabel* lblResults = nullptr;
 
-    // The page of the costs beyond the loan, before the year-by-year page, the notebook's last.
+    // The page of the costs beyond the loan and the page of where the answer changes, before
+    // the year-by-year page, the notebook's last.
     AllCostsPage* pageAllCosts = nullptr;
-    OverTheYearsPage* pageOverTheYears = nullptr;
+    WhatIfPage* pageWhatIf = nullptr;
+    QPointer<OverTheYearsPage> pageOverTheYears;  // may be taken away, as a benchmark does
 
     // The frame around the page.
     QFrame* Panel2 = nullptr;
@@ -206,11 +219,6 @@ public:
     HtmlLabel* HTMLabel3 = nullptr;
     PictureBox* imgScreenShot = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
     void buildFrame();
     void buildCalculatorPage(QWidget* page);
     void wireCalculatorPage();
@@ -221,9 +229,6 @@ private:
     void FormClose();
     void saveSettings();
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // The page of where the answer changes, after "All costs"; reached by its object name.
-    WhatIfPage* pageWhatIf = nullptr;
 
     tenvara::SingleInstance* guard_ = nullptr;
     bool secondCopy_ = false;

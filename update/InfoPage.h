@@ -14,7 +14,7 @@
 namespace tenvara {
 
 // The most of a page that is held in memory; a longer page fails to load.
-inline constexpr qint64 MaxInfoPageSize = 1024 * 1024;
+inline constexpr qint64 kMaxInfoPageSize = 1024 * 1024;
 
 // The item name of a line: text from 17 characters after the first "META HTTP-EQUIV" (any case)
 // up to the next double quote, as written. No value when the line holds no such text.

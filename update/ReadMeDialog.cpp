@@ -31,6 +31,7 @@ QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont) {
     memo->setObjectName(QStringLiteral("memReadMe"));
     memo->setGeometry(10, 10, width - 25, height - 80);
     memo->setFont(UIFont);
+    memo->setAccessibleName(QStringLiteral("Read Me"));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -22,8 +22,8 @@ namespace {
 
 using tenvara::Application;
 
-constexpr int ClientWidth = 411;
-constexpr int ClientHeight = 220;
+constexpr int kClientWidth = 411;
+constexpr int kClientHeight = 220;
 const QColor Silver(0xC0, 0xC0, 0xC0);
 
 QFont ArialFont(int pixels, bool bold = false) {
@@ -124,7 +124,7 @@ TfrmUpdate::~TfrmUpdate() { FormDestroy(this); }
 void TfrmUpdate::buildForm() {
     setObjectName("frmUpdate");
     setWindowTitle("Checking for a New Version ...");
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
     setFont(ArialFont(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -216,6 +216,11 @@ QPushButton* TfrmUpdate::addButton(const char* name, int left, int width, const 
     button->setIcon(ButtonPictures(static_cast<Picture>(picture)));
     button->setIconSize(QSize(16, 16));
     button->setAutoDefault(false);
+    // Screen readers name the button by its caption, without the blank and the access key's
+    // mark, and describe it by its hint where that says more.
+    button->setAccessibleName(QString(caption).remove(u'&').trimmed());
+    const QString purpose = Application::longHint(hint).remove("...").trimmed();
+    if (purpose != button->accessibleName()) button->setAccessibleDescription(purpose);
     // Not a tooltip: the long part of the hint goes to the application's hint event.
     button->setProperty("hint", hint);
     button->installEventFilter(this);

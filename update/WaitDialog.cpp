@@ -22,6 +22,8 @@ TWaitDialog::TWaitDialog(const QString& Text, const QFont& font)
     lblText->setGeometry(0, 27, 232, 23);
     lblText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblText->setFont(font);
+    // Read out with the title when the wait opens: what is being waited for.
+    setAccessibleDescription(Text);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -26,6 +26,8 @@ TWebDlProgress::TWebDlProgress(QWidget* owner)
 
     lblDownloading->setGeometry(2, 10, 268, 18);
     lblDownloading->setAlignment(Qt::AlignCenter);
+    // The bar is named by what is being downloaded, as screen readers take it from its buddy.
+    lblDownloading->setBuddy(pbarProgress);
 
     pbarProgress->setGeometry(36, 40, 200, 14);
     pbarProgress->setRange(0, 100);

@@ -81,7 +81,7 @@ public:
 
     // How long a fetch of the product information page may take in all, redirects included,
     // before it ends as failed with "Connection timed out".
-    static constexpr int DefaultPageDeadlineMs = 60000;
+    static constexpr int kDefaultPageDeadlineMs = 60000;
     int PageDeadlineMs() const { return FPageDeadlineMs; }
     void SetPageDeadlineMs(int value) { FPageDeadlineMs = value; }
 
@@ -110,7 +110,7 @@ public:
     // reason in LastError when the page could not be had. A client exception from starting the
     // request, and a date text that does not convert, are thrown.
     bool RetrieveInfo();
-    static constexpr int MaxRedirects = 10;
+    static constexpr int kMaxRedirects = 10;
 
     // A new, hidden "Please Wait" dialog with the given text in UIFont; the caller shows it
     // modally and frees it. Escape or its close box abort the running request.
@@ -139,7 +139,7 @@ public:
     QDialog* CreateReadMeDialog();
     // Downloads DownloadURL into Target (a file, or a folder ending with a separator, which
     // gets DownloadFileName), then its signature beside it (at most
-    // CodeSignature::MaxSignatureSize, never written through a symbolic link).
+    // CodeSignature::kMaxSignatureSize, never written through a symbolic link).
     bool DownloadUpdate(const QString& Target);
     // Downloads one address into one file with the progress dialog. The file is written as the
     // data arrives. False with the reason in LastError when the transfer failed, was cancelled
@@ -201,7 +201,7 @@ private:
     QFont FUIFont;  // the dialogs use this object directly
     bool FUIOwnerFont = true;
     TWfiVersionFormat FVersionFormat = wfivBuildNumber;
-    int FPageDeadlineMs = DefaultPageDeadlineMs;
+    int FPageDeadlineMs = kDefaultPageDeadlineMs;
 
     QString FDownloadURL;
     QString FProductName;

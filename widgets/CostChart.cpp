@@ -1,5 +1,6 @@
 #include "widgets/CostChart.h"
 
+#include <QAccessibleWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,9 +22,22 @@ const QColor kGridColor(0xe0, 0xe0, 0xe0);
 using chart::AxisAmount;
 using chart::NiceStep;
 
+// Screen readers announce the chart as a chart, with the name and description it is given.
+QAccessibleInterface* ChartInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(CostChart::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
 }  // namespace
 
 CostChart::CostChart(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&ChartInterface);
+        return true;
+    }();
+    (void)accessible;
     setObjectName("CostChart");
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::Base);

@@ -2,16 +2,20 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "widgets/PanelStatusBarAccessible.h"
 
 namespace tenvara {
 
 namespace {
-constexpr int TextMargin = 3;
+constexpr int kTextMargin = 3;
 }
 
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
+    PanelStatusBarAccessible::install();
     setSizeGripEnabled(false);
     setMouseTracking(true);
     // Every button, the right one included, reaches the panels; no shortcut menu here.
@@ -29,6 +33,10 @@ void PanelStatusBar::setPanelText(int index, const QString& text) {
     if (panels_[index].text == text) return;
     panels_[index].text = text;
     update(panelRect(index));
+    // A panel is named by its text, so a screen reader hears the new one.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    changed.setChild(index);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void PanelStatusBar::setPanelWidth(int index, int width) {
@@ -38,7 +46,7 @@ void PanelStatusBar::setPanelWidth(int index, int width) {
 
 QRect PanelStatusBar::panelRect(int index) const {
     int left = 0;
-    for (int i = 0; i < index; ++i) left += panels_[i].width + PanelGap;
+    for (int i = 0; i < index; ++i) left += panels_[i].width + kPanelGap;
     return QRect(left, 0, panels_[index].width, height());
 }
 
@@ -46,6 +54,12 @@ int PanelStatusBar::panelAt(const QPoint& point) const {
     for (int i = 0; i < panelCount(); ++i)
         if (panelRect(i).contains(point)) return i;
     return -1;
+}
+
+void PanelStatusBar::clickPanel(int index) {
+    if (index < 0 || index >= panelCount()) return;
+    const Panel panel = panels_[index];  // a copy: the handler may change the panels
+    emit panelClicked(panel, Qt::LeftButton, Qt::NoModifier, panelRect(index).center());
 }
 
 void PanelStatusBar::paintEvent(QPaintEvent*) {
@@ -68,7 +82,7 @@ void PanelStatusBar::paintEvent(QPaintEvent*) {
             alignment = Qt::AlignLeft;
         const int margin = alignment & Qt::AlignHCenter ? 0 : 1;
         painter.drawText(
-            area.adjusted(margin + (p.bevel == Bevel::None ? 0 : TextMargin - 1), 0, -margin, 0),
+            area.adjusted(margin + (p.bevel == Bevel::None ? 0 : kTextMargin - 1), 0, -margin, 0),
             int(alignment | Qt::AlignVCenter | Qt::TextDontClip), p.text);
         painter.restore();
     }

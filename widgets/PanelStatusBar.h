@@ -1,6 +1,7 @@
 // A status bar made of named panels side by side, each with its own width, text, font and
 // bevel. It reports pointer movements, a mouse button released over a panel (any button), and
-// changes of its size.
+// changes of its size. Screen readers see each panel as a label named by its text, or as a link
+// they can activate.
 #pragma once
 
 #include <QColor>
@@ -25,10 +26,14 @@ public:
         QColor color = Qt::black;
         Qt::Alignment alignment = Qt::AlignLeft;
         Bevel bevel = Bevel::Lowered;
+        // Announced as a link that a screen reader can activate like a click.
+        bool isLink = false;
+        // What a screen reader says the panel is for, beside its text.
+        QString accessibleDescription;
     };
 
     // Space between two panels.
-    static constexpr int PanelGap = 2;
+    static constexpr int kPanelGap = 2;
 
     explicit PanelStatusBar(QWidget* parent = nullptr);
 
@@ -42,6 +47,9 @@ public:
     QRect panelRect(int index) const;
     // The panel under the given point, or -1.
     int panelAt(const QPoint& point) const;
+
+    // A left click in the middle of the panel, as assistive technology asks for it.
+    void clickPanel(int index);
 
 signals:
     void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);

@@ -64,17 +64,24 @@ BENCHMARK(BM_CalcTNV)->Unit(benchmark::kMicrosecond);
 
 // A recalculation with a page shown, as a user sees it: the years until selling alternate, so
 // that every figure changes each time; with `painted`, the event loop then paints what changed.
-void Recalculate(benchmark::State& state, QWidget* TfrmMain::*page, bool painted) {
+void Recalculate(benchmark::State& state, const char* pageName, bool painted) {
     TfrmMain window(folder(), nextGuardName());
     window.showCentred();
     if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window not exposed");
-    window.pageAllCosts->setCosts({3, 6, 1, 4});
-    // No page named: the "All costs" page.
-    window.nbkMain->setCurrentWidget(page ? window.*page : window.pageAllCosts);
+    auto* costs = window.findChild<AllCostsPage*>("pageAllCosts");
+    auto* page = window.findChild<QWidget*>(pageName);
+    auto* notebook = window.findChild<QTabWidget*>("nbkMain");
+    auto* years = window.findChild<tenvara::TFnpNumericEdit*>("edtYearsUntilSell");
+    if (!costs || !page || !notebook || !years) {
+        state.SkipWithError("a control of the window is missing");
+        return;
+    }
+    costs->setCosts({3, 6, 1, 4});
+    notebook->setCurrentWidget(page);
     QCoreApplication::processEvents();
     int run = 0;
     for (auto _ : state) {
-        window.edtYearsUntilSell->setValue(++run % 2 ? 12 : 10);
+        years->setValue(++run % 2 ? 12 : 10);
         window.CalcTNV(&window);
         if (painted) QCoreApplication::processEvents();
     }
@@ -82,10 +89,12 @@ void Recalculate(benchmark::State& state, QWidget* TfrmMain::*page, bool painted
 
 // The "All costs" page shown with its four costs set (target: 2 ms), and the Rent or Buy? page
 // shown beside it, the cost of painting the window's figures anyway.
-void BM_CalcTNVAllCostsShown(benchmark::State& state) { Recalculate(state, nullptr, false); }
-void BM_CalcTNVAllCostsShownPainted(benchmark::State& state) { Recalculate(state, nullptr, true); }
+void BM_CalcTNVAllCostsShown(benchmark::State& state) { Recalculate(state, "pageAllCosts", false); }
+void BM_CalcTNVAllCostsShownPainted(benchmark::State& state) {
+    Recalculate(state, "pageAllCosts", true);
+}
 void BM_CalcTNVRentOrBuyShownPainted(benchmark::State& state) {
-    Recalculate(state, &TfrmMain::pageRentOrBuy, true);
+    Recalculate(state, "pageRentOrBuy", true);
 }
 BENCHMARK(BM_CalcTNVAllCostsShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcTNVAllCostsShownPainted)->Unit(benchmark::kMicrosecond);

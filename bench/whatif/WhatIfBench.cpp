@@ -11,6 +11,7 @@
 #include "calc/WhatIf.h"
 #include "platform/Application.h"
 #include "settings/SavedValues.h"
+#include "tests/support/FindControl.h"
 #include "ui/Main.h"
 #include "ui/WhatIfPage.h"
 #include "widgets/TFnpNumericEdit.h"
@@ -40,7 +41,7 @@ BENCHMARK(Search)->Arg(kDefaultYears)->Arg(40)->Unit(benchmark::kMillisecond);
 // With `paint`, the window is painted afterwards, as the event loop would.
 void Recalculate(benchmark::State& state, bool shown, bool paint) {
     QTemporaryDir folder;
-    QFile ini(folder.filePath(tenvara::settingsFileName));
+    QFile ini(folder.filePath(tenvara::kSettingsFileName));
     if (!ini.open(QIODevice::WriteOnly)) {
         state.SkipWithError("no settings file");
         return;
@@ -49,19 +50,22 @@ void Recalculate(benchmark::State& state, bool shown, bool paint) {
     ini.close();
 
     TfrmMain frm(folder.path(), "tenvara-bench-whatif");
+    using tenvara::test::Find;
+    auto* const rentBox = Find<tenvara::TNumEdit>(frm, "edtCurrentRent");
+    auto* const notebook = Find<QTabWidget>(frm, "nbkMain");
     const tenvara::ComparisonInputs inputs = Inputs(static_cast<int>(state.range(0)));
-    frm.edtTermYears->setValue(inputs.TermInYears);
-    frm.edtYearsUntilSell->setValue(inputs.YearsUntilSell);
+    Find<tenvara::TFnpNumericEdit>(frm, "edtTermYears")->setValue(inputs.TermInYears);
+    Find<tenvara::TFnpNumericEdit>(frm, "edtYearsUntilSell")->setValue(inputs.YearsUntilSell);
     frm.show();
-    auto* page = frm.findChild<WhatIfPage*>("pageWhatIf");
-    frm.nbkMain->setCurrentIndex(shown ? frm.nbkMain->indexOf(page) : 0);
+    auto* const page = Find<WhatIfPage>(frm, "pageWhatIf");
+    notebook->setCurrentIndex(shown ? notebook->indexOf(page) : 0);
     QApplication::processEvents();
 
     double rent = 750;
     for (auto _ : state) {
         rent = rent == 750 ? 751 : 750;
-        frm.edtCurrentRent->setValue(rent);
-        frm.CalcTNV(frm.edtCurrentRent);
+        rentBox->setValue(rent);
+        frm.CalcTNV(rentBox);
         if (paint) frm.repaint();
     }
     frm.hide();

@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "settings/SavedValues.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/LocaleGuard.h"
 #include "ui/AllCostsPage.h"
 #include "ui/AllCostsPageFields.h"
@@ -28,6 +29,9 @@ namespace {
 
 using tenvara::AllCostsInputs;
 using tenvara::ComparisonInputs;
+using tenvara::TFnpNumericEdit;
+using tenvara::TNumEdit;
+using tenvara::test::Find;
 
 enum Cost { Closing, Selling, Upkeep, Return };
 enum Row { ClosingRow, UpkeepRow, SellingRow, ReturnRow, BuyRow, BuyAllRow, RentRow, SavedRow };
@@ -55,7 +59,7 @@ protected:
     void Start(const QByteArray& settings) {
         delete frm;
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::settingsFileName));
+        QFile ini(folder.filePath(tenvara::kSettingsFileName));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(settings);
         ini.close();
@@ -63,16 +67,16 @@ protected:
         frm = new TfrmMain(folder.path(),
                            "tenvara-allcosts-test-" + QUuid::createUuid().toString(QUuid::Id128));
         frm->show();
-        page = frm->pageAllCosts;
-        frm->nbkMain->setCurrentWidget(page);
+        page = Find<AllCostsPage>(*frm, "pageAllCosts");
+        Notebook()->setCurrentWidget(page);
     }
 
     // The calculator page's scenario, read from its boxes as the recalculation reads them.
     ComparisonInputs Inputs() const {
         ComparisonInputs in = tenvara::DefaultInputs();
-        in.CurrentRent = static_cast<double>(frm->edtCurrentRent->value());
-        in.YearsUntilSell = frm->edtYearsUntilSell->integerValue();
-        in.InterestRate = frm->edtInterestRate->value();
+        in.CurrentRent = static_cast<double>(MoneyBox("edtCurrentRent")->value());
+        in.YearsUntilSell = NumericBox("edtYearsUntilSell")->integerValue();
+        in.InterestRate = NumericBox("edtInterestRate")->value();
         return in;
     }
     // Types the costs into the boxes and leaves the last one.
@@ -82,6 +86,11 @@ protected:
         for (int i = 0; i < 4; ++i) page->costBoxes[i]->setValue(four[i]);
         emit page->costBoxes[Return]->exited();
     }
+    TNumEdit* MoneyBox(const char* name) const { return Find<TNumEdit>(*frm, name); }
+    TFnpNumericEdit* NumericBox(const char* name) const {
+        return Find<TFnpNumericEdit>(*frm, name);
+    }
+    QTabWidget* Notebook() const { return Find<QTabWidget>(*frm, "nbkMain"); }
     QString Shown(Row row) const { return page->resultBoxes[row]->text(); }
     QString Caption(Row row) const { return page->resultCaptions[row]->text(); }
     static QString Money(double amount) { return tenvara::money::shownText(amount, QLocale()); }
@@ -98,11 +107,11 @@ protected:
 };
 
 TEST_F(AllCosts, StandsBeforeTheYearsPageWithNamedBoxesInTabOrder) {
-    const int index = frm->nbkMain->indexOf(page);
-    EXPECT_EQ(frm->nbkMain->tabText(index), "All costs");
-    EXPECT_EQ(frm->nbkMain->tabText(index + 1), "What if");
-    EXPECT_EQ(frm->nbkMain->indexOf(frm->pageOverTheYears), index + 2);
-    EXPECT_EQ(frm->nbkMain->tabText(0), "Rent or Buy?");
+    const int index = Notebook()->indexOf(page);
+    EXPECT_EQ(Notebook()->tabText(index), "All costs");
+    EXPECT_EQ(Notebook()->tabText(index + 1), "What if");
+    EXPECT_EQ(Notebook()->indexOf(Find<OverTheYearsPage>(*frm, "pageOverTheYears")), index + 2);
+    EXPECT_EQ(Notebook()->tabText(0), "Rent or Buy?");
 
     for (std::size_t i = 0; i < 4; ++i) {
         QWidget* box = page->costBoxes[i];
@@ -127,13 +136,13 @@ TEST_F(AllCosts, FiguresFollowTheCostsAndEveryRecalculation) {
     // Nothing entered: the comparison's own figures, and a sentence that says so.
     EXPECT_EQ(Shown(ClosingRow), Money(0));
     EXPECT_EQ(Shown(BuyAllRow), Shown(BuyRow));
-    EXPECT_EQ(Shown(BuyRow), frm->edtTotalPaidBuy->text());
+    EXPECT_EQ(Shown(BuyRow), MoneyBox("edtTotalPaidBuy")->text());
     EXPECT_EQ(page->lblSentence->text(),
               "With the four percentages at 0 the figures are the Rent or Buy? page's: buying "
               "saves $47,493.73 over 10 years. Enter the costs on the left to count them.");
 
     // Costs typed on the page: worked out when its box is left, recorded for the next save.
-    const QString calculatorBefore = frm->edtTotalSavings->text();
+    const QString calculatorBefore = MoneyBox("edtTotalSavings")->text();
     Enter(Costs(3, 6, 1, 4));
     tenvara::AllCostsComparison expected =
         tenvara::ComputeAllCostsComparison(Inputs(), Costs(3, 6, 1, 4));
@@ -154,29 +163,29 @@ TEST_F(AllCosts, FiguresFollowTheCostsAndEveryRecalculation) {
               "buying saves $47,493.73.");
     EXPECT_EQ(frm->SavedValues.AllCosts, Costs(3, 6, 1, 4));
     // The calculator page is not touched.
-    EXPECT_EQ(frm->edtTotalSavings->text(), calculatorBefore);
+    EXPECT_EQ(MoneyBox("edtTotalSavings")->text(), calculatorBefore);
 
     // A recalculation of the calculator page brings the page along.
-    frm->edtYearsUntilSell->setValue(12);
-    frm->edtInterestRate->setValue(9);
-    frm->CalcTNV(frm->edtInterestRate);
+    NumericBox("edtYearsUntilSell")->setValue(12);
+    NumericBox("edtInterestRate")->setValue(9);
+    frm->CalcTNV(NumericBox("edtInterestRate"));
     expected = tenvara::ComputeAllCostsComparison(Inputs(), Costs(3, 6, 1, 4));
     EXPECT_EQ(page->figures()->TotalPaidBuyAllCosts, expected.AllCosts.TotalPaidBuyAllCosts);
     EXPECT_EQ(Caption(UpkeepRow), "Upkeep Over 12 Years");
     EXPECT_EQ(Shown(UpkeepRow), Money(expected.AllCosts.UpkeepTotal));
-    EXPECT_EQ(Shown(BuyRow), frm->edtTotalPaidBuy->text());
+    EXPECT_EQ(Shown(BuyRow), MoneyBox("edtTotalPaidBuy")->text());
     EXPECT_EQ(Caption(SavedRow), "Total Saved by RENTING");
     EXPECT_EQ(page->lblSentence->text().toStdString(),
               ("With all costs, renting saves " + Money(expected.AllCosts.TotalSavingsAllCosts) +
                " over 12 years; the Rent or Buy? page says buying saves " +
-               frm->edtTotalSavings->text() + ".")
+               MoneyBox("edtTotalSavings")->text() + ".")
                   .toStdString());
 }
 
 TEST_F(AllCosts, InputsThatDoNotComputeLeaveNoFigures) {
     Enter(Costs(3, 6, 1, 4));
-    frm->edtYearsUntilSell->setValue(0);
-    EXPECT_THROW(frm->CalcTNV(frm->edtYearsUntilSell), tenvara::EMathError);
+    NumericBox("edtYearsUntilSell")->setValue(0);
+    EXPECT_THROW(frm->CalcTNV(NumericBox("edtYearsUntilSell")), tenvara::EMathError);
     EXPECT_FALSE(page->figures());
     for (QLineEdit* box : page->resultBoxes)
         EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
@@ -189,8 +198,8 @@ TEST_F(AllCosts, InputsThatDoNotComputeLeaveNoFigures) {
     emit page->costBoxes[Upkeep]->exited();
     EXPECT_EQ(Shown(BuyRow), "");
 
-    frm->edtYearsUntilSell->setValue(10);
-    frm->CalcTNV(frm->edtYearsUntilSell);
+    NumericBox("edtYearsUntilSell")->setValue(10);
+    frm->CalcTNV(NumericBox("edtYearsUntilSell"));
     EXPECT_EQ(Shown(SavedRow), "$6,233.43");
 }
 
@@ -211,7 +220,7 @@ TEST_F(AllCosts, OwnStepsThatFailAreNamedWithoutAMessageBox) {
     EXPECT_EQ(Shown(RentRow), "$98,547.49");
     EXPECT_EQ(boxes.size(), boxesBefore);
     // The calculator page's recalculation goes through without an error either.
-    EXPECT_NO_THROW(frm->CalcTNV(frm->edtCurrentRent));
+    EXPECT_NO_THROW(frm->CalcTNV(MoneyBox("edtCurrentRent")));
     EXPECT_EQ(boxes.size(), boxesBefore);
 }
 
@@ -222,13 +231,13 @@ TEST_F(AllCosts, ClearSetsTheFourToZeroAndResetLeavesThemAlone) {
     EXPECT_EQ(frm->SavedValues.AllCosts, Costs(3, 6, 1, 4));
     EXPECT_EQ(Shown(SavedRow), "$6,233.43");
 
-    frm->nbkMain->setCurrentWidget(page);
+    Notebook()->setCurrentWidget(page);
     page->btnClear->click();
     EXPECT_EQ(page->costs(), AllCostsInputs{});
     EXPECT_EQ(frm->SavedValues.AllCosts, AllCostsInputs{});
     for (tenvara::TFnpNumericEdit* box : page->costBoxes) EXPECT_EQ(box->text(), "0.000");
     EXPECT_EQ(Shown(BuyAllRow), Shown(BuyRow));
-    EXPECT_EQ(Shown(SavedRow), frm->edtTotalSavings->text());
+    EXPECT_EQ(Shown(SavedRow), MoneyBox("edtTotalSavings")->text());
 }
 
 TEST_F(AllCosts, SavedCostsShowAtStartAndAreWrittenAtClose) {
@@ -243,7 +252,7 @@ TEST_F(AllCosts, SavedCostsShowAtStartAndAreWrittenAtClose) {
 
     Enter(Costs(2.5, 6, 1.235, 5));
     frm->close();
-    QFile ini(folder.filePath(tenvara::settingsFileName));
+    QFile ini(folder.filePath(tenvara::kSettingsFileName));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray written = ini.readAll();
     EXPECT_TRUE(

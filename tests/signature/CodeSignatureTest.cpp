@@ -21,7 +21,7 @@ namespace {
 using test::TestIdentity;
 using test::TestSigning;
 
-const QString Maker = QStringLiteral("Brackenfold Test Signer");
+const QString kMaker = QStringLiteral("Brackenfold Test Signer");
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -36,13 +36,13 @@ void WriteAll(const QString& path, const QByteArray& data) {
 
 struct Keys {
     TestIdentity root = TestSigning::makeRoot("Test Code Signing Root");
-    TestIdentity maker = TestSigning::makeSigner(root, Maker);
-    TestIdentity expired = TestSigning::makeSigner(root, Maker, test::TestValidity::Expired());
+    TestIdentity maker = TestSigning::makeSigner(root, kMaker);
+    TestIdentity expired = TestSigning::makeSigner(root, kMaker, test::TestValidity::Expired());
     TestIdentity otherName = TestSigning::makeSigner(root, "Somebody Else");
-    TestIdentity selfSigned = TestSigning::makeSelfSigned(Maker);
+    TestIdentity selfSigned = TestSigning::makeSelfSigned(kMaker);
     TestIdentity otherRoot =
         TestSigning::makeRoot("Test Code Signing Root");  // same name, other key
-    TestIdentity makerUnderOtherRoot = TestSigning::makeSigner(otherRoot, Maker);
+    TestIdentity makerUnderOtherRoot = TestSigning::makeSigner(otherRoot, kMaker);
 };
 
 const Keys& TheKeys() {
@@ -62,7 +62,7 @@ void Sign(const QString& file, const TestIdentity& signer) {
     ASSERT_TRUE(TestSigning::signFile(file, signer));
 }
 
-const SignatureCase Cases[] = {
+const SignatureCase kCases[] = {
     {"Good", [](const QString& f, const Keys& k) { Sign(f, k.maker); }, true},
     {"MissingSignature", [](const QString&, const Keys&) {}, false},
     {"MalformedSignature",
@@ -109,7 +109,8 @@ const SignatureCase Cases[] = {
      [](const QString& f, const Keys& k) {
          Sign(f, k.maker);
          const QByteArray der = ReadAll(f + ".sig");
-         WriteAll(f + ".sig", der + QByteArray(CodeSignature::MaxSignatureSize - der.size(), '\0'));
+         WriteAll(f + ".sig",
+                  der + QByteArray(CodeSignature::kMaxSignatureSize - der.size(), '\0'));
      },
      true},
     {"SignatureLargerThanTheLimit",
@@ -117,7 +118,7 @@ const SignatureCase Cases[] = {
          Sign(f, k.maker);
          const QByteArray der = ReadAll(f + ".sig");
          WriteAll(f + ".sig",
-                  der + QByteArray(CodeSignature::MaxSignatureSize - der.size() + 1, '\0'));
+                  der + QByteArray(CodeSignature::kMaxSignatureSize - der.size() + 1, '\0'));
      },
      false, "larger than 1048576 bytes"},
     {"SignerFromDifferentRoot",
@@ -143,17 +144,17 @@ TEST_P(CodeSignatureTable, ValidOnlyForTheMakersUntouchedSignature) {
     WriteAll(file, content);
     c.prepare(file, TheKeys());
 
-    const CodeSignature signature(TheKeys().root.certificatePem(), Maker);
+    const CodeSignature signature(TheKeys().root.certificatePem(), kMaker);
     const CodeSignatureCheck check = signature.check(file);
     EXPECT_EQ(check.valid, c.valid) << check.reason.toStdString();
     EXPECT_EQ(check.reason.isEmpty(), c.valid);
     EXPECT_TRUE(check.reason.contains(QLatin1StringView(c.why))) << check.reason.toStdString();
     if (c.valid) {
-        EXPECT_EQ(check.signer, Maker);
+        EXPECT_EQ(check.signer, kMaker);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CodeSignatureTable, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(kCases, CodeSignatureTable, ::testing::ValuesIn(kCases),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The signature is saved beside the update; a symbolic link at its name is never followed.
@@ -241,8 +242,8 @@ TEST(CodeSignature, EmptyRootTrustsNothing) {
     const QString file = dir.filePath("update.bin");
     WriteAll(file, "program");
     ASSERT_TRUE(TestSigning::signFile(file, TheKeys().maker));
-    EXPECT_FALSE(CodeSignature(QByteArray(), Maker).isValid(file));
-    EXPECT_TRUE(CodeSignature(TheKeys().root.certificatePem(), Maker).isValid(file));
+    EXPECT_FALSE(CodeSignature(QByteArray(), kMaker).isValid(file));
+    EXPECT_TRUE(CodeSignature(TheKeys().root.certificatePem(), kMaker).isValid(file));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The download's progress dialog: its numbers, its bar and its Cancel button.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFont>
 #include <QLabel>
 #include <QProgressBar>
@@ -161,6 +162,11 @@ TEST(ProgressDialog, BuiltWithItsControls) {
     EXPECT_EQ(dialog->lblProgress->text(), QString());
     EXPECT_EQ(dialog->lblDownloading->font().pixelSize(), 12);
     EXPECT_EQ(dialog->lblProgress->font().family(), QStringLiteral("Arial"));
+    // Screen readers name the bar by what is being downloaded.
+    dialog->lblDownloading->setText(QStringLiteral("Downloading Update"));
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(dialog->pbarProgress);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Downloading Update"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The "Read Me" window that shows the update's text read-me.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -33,6 +34,10 @@ TEST(ReadMeDialog, HoldsTheTextLineByLine) {
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Read Me"));
+    // Screen readers name the text box by the window's title.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QPlainTextEdit*>(memo))
+                  ->text(QAccessible::Name),
+              QStringLiteral("Read Me"));
 }
 
 TEST(ReadMeDialog, SizedFromTheScreenAndCentred) {

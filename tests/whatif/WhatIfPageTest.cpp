@@ -18,6 +18,7 @@
 #include "calc/WhatIf.h"
 #include "platform/Application.h"
 #include "settings/SavedValues.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/LocaleGuard.h"
 #include "ui/AllCostsPage.h"
 #include "ui/Main.h"
@@ -33,19 +34,16 @@ using tenvara::ComparisonInputs;
 using tenvara::Scenario;
 using tenvara::SensitivityChart;
 
-template <class T>
-T* Named(const QObject& parent, const char* name) {
-    T* found = parent.findChild<T*>(name);
-    if (!found) throw std::logic_error(std::string("no control named ") + name);
-    return found;
-}
+using tenvara::TFnpNumericEdit;
+using tenvara::TNumEdit;
+using tenvara::test::Find;
 
 // A main window over a temporary program folder, the "What if" page shown.
 class WhatIf : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::settingsFileName));
+        QFile ini(folder.filePath(tenvara::kSettingsFileName));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[GeneralValues]\nRun=1\n");
         ini.close();
@@ -53,17 +51,22 @@ protected:
         frm = new TfrmMain(folder.path(),
                            "tenvara-whatif-test-" + QUuid::createUuid().toString(QUuid::Id128));
         frm->show();
-        page = Named<WhatIfPage>(*frm, "pageWhatIf");
-        sentences = Named<QListWidget>(*page, "lstSentences");
-        answer = Named<QLabel>(*page, "lblAnswer");
-        chart = Named<SensitivityChart>(*page, "chtSensitivity");
-        table = Named<QTableWidget>(*page, "grdSensitivity");
-        showTable = Named<QPushButton>(*page, "btnShowTable");
-        frm->nbkMain->setCurrentWidget(page);
+        page = Find<WhatIfPage>(*frm, "pageWhatIf");
+        sentences = Find<QListWidget>(*page, "lstSentences");
+        answer = Find<QLabel>(*page, "lblAnswer");
+        chart = Find<SensitivityChart>(*page, "chtSensitivity");
+        table = Find<QTableWidget>(*page, "grdSensitivity");
+        showTable = Find<QPushButton>(*page, "btnShowTable");
+        Notebook()->setCurrentWidget(page);
     }
     void TearDown() override { delete frm; }
 
     QString Sentence(int row) const { return sentences->item(row)->text(); }
+    TNumEdit* MoneyBox(const char* name) const { return Find<TNumEdit>(*frm, name); }
+    TFnpNumericEdit* NumericBox(const char* name) const {
+        return Find<TFnpNumericEdit>(*frm, name);
+    }
+    QTabWidget* Notebook() const { return Find<QTabWidget>(*frm, "nbkMain"); }
     static QString Money(double amount) { return tenvara::money::shownText(amount, QLocale()); }
 
     tenvara::test::LocaleGuard locale{"en_US"};
@@ -78,9 +81,9 @@ protected:
 };
 
 TEST_F(WhatIf, StandsAfterAllCostsWithNamedControls) {
-    const int index = frm->nbkMain->indexOf(page);
-    EXPECT_EQ(frm->nbkMain->tabText(index), "What if");
-    EXPECT_EQ(frm->nbkMain->tabText(index - 1), "All costs");
+    const int index = Notebook()->indexOf(page);
+    EXPECT_EQ(Notebook()->tabText(index), "What if");
+    EXPECT_EQ(Notebook()->tabText(index - 1), "All costs");
     for (QWidget* control : {static_cast<QWidget*>(sentences), static_cast<QWidget*>(chart),
                              static_cast<QWidget*>(table)}) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
@@ -102,8 +105,8 @@ TEST_F(WhatIf, SentencesFollowTheCalculator) {
     EXPECT_EQ(Sentence(12), "The answer does not change for a loan term between 1 and 50 years.");
 
     // A recalculation while the page shows brings it along at once.
-    frm->edtCurrentRent->setValue(300);
-    frm->CalcTNV(frm->edtCurrentRent);
+    MoneyBox("edtCurrentRent")->setValue(300);
+    frm->CalcTNV(MoneyBox("edtCurrentRent"));
     EXPECT_FALSE(page->isOutOfDate());
     EXPECT_EQ(answer->text(), "Renting saves $11,634.76 over 10 years.");
     // The other side of the same two neighbouring cents.
@@ -111,13 +114,13 @@ TEST_F(WhatIf, SentencesFollowTheCalculator) {
 }
 
 TEST_F(WhatIf, CostsOfTheAllCostsPageCount) {
-    auto* costsPage = Named<AllCostsPage>(*frm, "pageAllCosts");
-    frm->nbkMain->setCurrentWidget(costsPage);
+    auto* costsPage = Find<AllCostsPage>(*frm, "pageAllCosts");
+    Notebook()->setCurrentWidget(costsPage);
     costsPage->setCosts({3, 6, 1, 7});
     emit costsPage->costsChanged(costsPage->costs());
     EXPECT_TRUE(page->isOutOfDate());
 
-    frm->nbkMain->setCurrentWidget(page);
+    Notebook()->setCurrentWidget(page);
     EXPECT_FALSE(page->isOutOfDate());
     EXPECT_EQ(answer->text(), "Renting saves $3,261.25 over 10 years, all costs counted.");
     EXPECT_EQ(Sentence(0), "Buying becomes cheaper if the rent is $774.82 a month or more.");
@@ -125,21 +128,21 @@ TEST_F(WhatIf, CostsOfTheAllCostsPageCount) {
 
 TEST_F(WhatIf, RecalculationWhileHiddenOnlyMarksItOutOfDate) {
     const QString before = Sentence(0);
-    frm->nbkMain->setCurrentIndex(0);
-    frm->edtInterestRate->setValue(13);
-    frm->CalcTNV(frm->edtInterestRate);
+    Notebook()->setCurrentIndex(0);
+    NumericBox("edtInterestRate")->setValue(13);
+    frm->CalcTNV(NumericBox("edtInterestRate"));
     EXPECT_TRUE(page->isOutOfDate());
     EXPECT_EQ(Sentence(0), before);
 
-    frm->nbkMain->setCurrentWidget(page);
+    Notebook()->setCurrentWidget(page);
     EXPECT_FALSE(page->isOutOfDate());
     EXPECT_EQ(answer->text().left(14), "Renting saves ");
     EXPECT_EQ(Sentence(7), "Buying becomes cheaper if the interest rate is 12.073 % or less.");
 }
 
 TEST_F(WhatIf, InputsThatDoNotComputeLeaveNoFigures) {
-    frm->edtYearsUntilSell->setValue(0);
-    EXPECT_THROW(frm->CalcTNV(frm->edtYearsUntilSell), tenvara::EMathError);
+    NumericBox("edtYearsUntilSell")->setValue(0);
+    EXPECT_THROW(frm->CalcTNV(NumericBox("edtYearsUntilSell")), tenvara::EMathError);
     EXPECT_EQ(sentences->count(), 0);
     EXPECT_EQ(table->rowCount(), 0);
     EXPECT_TRUE(chart->bars().isEmpty());
@@ -147,8 +150,8 @@ TEST_F(WhatIf, InputsThatDoNotComputeLeaveNoFigures) {
               "The figures of the Rent or Buy? page do not compute with its current inputs, so "
               "there is no answer to change.");
 
-    frm->edtYearsUntilSell->setValue(10);
-    frm->CalcTNV(frm->edtYearsUntilSell);
+    NumericBox("edtYearsUntilSell")->setValue(10);
+    frm->CalcTNV(NumericBox("edtYearsUntilSell"));
     EXPECT_EQ(sentences->count(), 13);
 }
 
@@ -206,7 +209,7 @@ TEST_F(WhatIf, ChartAndTableShowTheSavingsOfTheNudgedInputs) {
 }
 
 TEST_F(WhatIf, TheTableIsReachedByKeyboard) {
-    auto* figures = Named<QStackedWidget>(*page, "stkFigures");
+    auto* figures = Find<QStackedWidget>(*page, "stkFigures");
     EXPECT_EQ(figures->currentWidget(), chart);
     QApplication::setActiveWindow(frm);
     ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
@@ -234,7 +237,7 @@ TEST(WhatIfLocale, SentencesUseTheLocalesNumbers) {
     tenvara::test::LocaleGuard german{"de_DE"};
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile ini(folder.filePath(tenvara::settingsFileName));
+    QFile ini(folder.filePath(tenvara::kSettingsFileName));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[GeneralValues]\nRun=1\n");
     ini.close();
@@ -242,9 +245,9 @@ TEST(WhatIfLocale, SentencesUseTheLocalesNumbers) {
     TfrmMain frm(folder.path(),
                  "tenvara-whatif-test-" + QUuid::createUuid().toString(QUuid::Id128));
     frm.show();
-    auto* page = Named<WhatIfPage>(frm, "pageWhatIf");
-    frm.nbkMain->setCurrentWidget(page);
-    auto* list = Named<QListWidget>(*page, "lstSentences");
+    auto* page = Find<WhatIfPage>(frm, "pageWhatIf");
+    Find<QTabWidget>(frm, "nbkMain")->setCurrentWidget(page);
+    auto* list = Find<QListWidget>(*page, "lstSentences");
     ASSERT_EQ(list->count(), 13);
     EXPECT_EQ(list->item(0)->text(), "Renting becomes cheaper if the rent is " +
                                          tenvara::money::shownText(388.54, QLocale()) +
