@@ -1,0 +1,61 @@
+#!/bin/bash
+# Start-up as a user sees it: from the process's start to its main window being mapped, for the
+# program and for a bare Qt window of the same client size, on a private X server with a window
+# manager. The two alternate run by run, so both see the same machine; prints the medians and
+# their ratio.
+# Usage: bench/ui/startup.sh [BUILD_DIR] [RUNS]
+source "$(dirname "$0")/../../tests/e2e/lib.sh"
+
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-30}
+timer=$build/bench/ui/tenvara_bench_time_to_map
+[ -x "$timer" ] || fail "build the benchmarks first: $timer is missing"
+
+unset QT_QPA_PLATFORM
+e2e_start_display
+
+# The program as it starts after its first run: its help file beside it and a settings file
+# with Run=1, so no help opens. The bare window lies in the same folder.
+folder=$E2E_TMP/program
+mkdir "$folder"
+cp "$build/TNV1500" "$build/freetnv.hlp" "$build/bench/ui/tenvara_bench_bare_window" "$folder/"
+printf '[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
+# The timer ends the program without a close: a fresh runtime folder for each start keeps the
+# single-instance lock of the last one from lingering.
+export XDG_CONFIG_HOME=$E2E_TMP/config
+
+time_one() {
+  local runtime
+  runtime=$(mktemp -d "$E2E_TMP/runtime.XXXXXX")
+  XDG_RUNTIME_DIR=$runtime "$timer" "$folder/$1"
+  rm -rf "$runtime"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Warm the page cache and the fonts' caches first.
+for _ in 1 2 3; do
+  time_one TNV1500 >/dev/null
+  time_one tenvara_bench_bare_window >/dev/null
+done
+
+: >"$E2E_TMP/program.ms"
+: >"$E2E_TMP/bare.ms"
+for i in $(seq "$runs"); do
+  if ((i % 2)); then
+    time_one TNV1500 >>"$E2E_TMP/program.ms"
+    time_one tenvara_bench_bare_window >>"$E2E_TMP/bare.ms"
+  else
+    time_one tenvara_bench_bare_window >>"$E2E_TMP/bare.ms"
+    time_one TNV1500 >>"$E2E_TMP/program.ms"
+  fi
+done
+
+program=$(median <"$E2E_TMP/program.ms")
+bare=$(median <"$E2E_TMP/bare.ms")
+libraries() { ldd "$1" | wc -l; }
+printf 'start to window mapped, median of %d runs\n' "$runs"
+printf '  %-12s %8.1f ms  (%d shared libraries)\n' TNV1500 "$program" "$(libraries "$folder/TNV1500")"
+printf '  %-12s %8.1f ms  (%d shared libraries)\n' "bare window" "$bare" \
+  "$(libraries "$folder/tenvara_bench_bare_window")"
+awk -v p="$program" -v b="$bare" 'BEGIN { printf "  ratio        %8.2f\n", p / b }'
