@@ -1,8 +1,10 @@
 // Starts a program and prints the milliseconds from its start to the mapping of its first
 // top-level window on the X server (the window that carries the program's process id), then
-// ends it. Usage: tenvara_bench_time_to_map PROGRAM [ARGUMENT...]
+// ends it and prints the processor time it had used by then, which a busy machine disturbs less.
+// Usage: tenvara_bench_time_to_map PROGRAM [ARGUMENT...]
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -52,9 +54,13 @@ bool isMapped(xcb_connection_t* connection, xcb_window_t window) {
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-void endChild(pid_t child) {
+// Ends the program; returns the processor time, user and system, it used in milliseconds.
+double endChild(pid_t child) {
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    rusage usage{};
+    wait4(child, nullptr, 0, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 }  // namespace
@@ -114,8 +120,8 @@ int main(int argc, char** argv) {
         }
         free(event);
         if (mapped != XCB_WINDOW_NONE && windowPid(connection, mapped, pidAtom) == child) {
-            std::printf("%.3f\n", nowMs() - start);
-            endChild(child);
+            const double elapsed = nowMs() - start;
+            std::printf("%.3f %.3f\n", elapsed, endChild(child));
             xcb_disconnect(connection);
             return 0;
         }

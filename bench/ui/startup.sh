@@ -2,7 +2,8 @@
 # Start-up as a user sees it: from the process's start to its main window being mapped, for the
 # program and for a bare Qt window of the same client size, on a private X server with a window
 # manager. The two alternate run by run, so both see the same machine; prints the medians and
-# their ratio.
+# their ratio, of the time and of the processor time used until then (which other work on the
+# machine disturbs less).
 # Usage: bench/ui/startup.sh [BUILD_DIR] [RUNS]
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 
@@ -31,7 +32,8 @@ time_one() {
   rm -rf "$runtime"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The median of a column of the timer's lines.
+median() { awk -v c="$1" '{ print $c }' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Warm the page cache and the fonts' caches first.
 for _ in 1 2 3; do
@@ -51,11 +53,16 @@ for i in $(seq "$runs"); do
   fi
 done
 
-program=$(median <"$E2E_TMP/program.ms")
-bare=$(median <"$E2E_TMP/bare.ms")
 libraries() { ldd "$1" | wc -l; }
-printf 'start to window mapped, median of %d runs\n' "$runs"
-printf '  %-12s %8.1f ms  (%d shared libraries)\n' TNV1500 "$program" "$(libraries "$folder/TNV1500")"
-printf '  %-12s %8.1f ms  (%d shared libraries)\n' "bare window" "$bare" \
-  "$(libraries "$folder/tenvara_bench_bare_window")"
-awk -v p="$program" -v b="$bare" 'BEGIN { printf "  ratio        %8.2f\n", p / b }'
+printf 'start to window mapped, median of %d runs     time   processor\n' "$runs"
+printf '  %-12s (%2d shared libraries) %8.1f ms %8.1f ms\n' TNV1500 \
+  "$(libraries "$folder/TNV1500")" "$(median 1 <"$E2E_TMP/program.ms")" \
+  "$(median 2 <"$E2E_TMP/program.ms")"
+printf '  %-12s (%2d shared libraries) %8.1f ms %8.1f ms\n' "bare window" \
+  "$(libraries "$folder/tenvara_bench_bare_window")" "$(median 1 <"$E2E_TMP/bare.ms")" \
+  "$(median 2 <"$E2E_TMP/bare.ms")"
+for c in 1 2; do
+  ratio[c]=$(awk -v p="$(median "$c" <"$E2E_TMP/program.ms")" -v b="$(median "$c" <"$E2E_TMP/bare.ms")" \
+    'BEGIN { printf "%.2f", p / b }')
+done
+printf '  %-36s %8s    %8s\n' ratio "${ratio[1]}" "${ratio[2]}"
