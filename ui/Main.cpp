@@ -78,7 +78,8 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     buildToolbar();
     buildStatusBar();
     buildPromotionPage();
-    pageOverTheYears = new OverTheYearsPage;
+    // Made inside the notebook, so that its boxes are measured in the window's font from the start.
+    pageOverTheYears = new OverTheYearsPage(nbkMain);
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
     // A second copy only brings the first forward: it loads nothing, computes nothing and so

@@ -105,7 +105,7 @@ public:
     bool IsNewVersion() const;
 
     // Fetches and reads the product information page (no request while Active), following the
-    // redirects the page names, at most MaxRedirects of them, within PageDeadlineMs. Waits in the
+    // redirects the page names, at most kMaxRedirects of them, within PageDeadlineMs. Waits in the
     // modal "Please Wait" dialog, which Escape or its close box end as an abort. False with the
     // reason in LastError when the page could not be had. A client exception from starting the
     // request, and a date text that does not convert, are thrown.
