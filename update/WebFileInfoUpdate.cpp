@@ -26,7 +26,7 @@ namespace {
 
 QString VersionQuestion(const QString& current, const QString& product, const char* question) {
     return QStringLiteral("Current version is %1.\rVersion %2 is available.")
-               .arg(current, product) +
+               .arg(current, ShownValue(product)) +
            u'\r' + QLatin1StringView(question);
 }
 
@@ -144,7 +144,7 @@ QString TWebFileInfo::ChooseUpdateFile() {
     SaveFileRequest request;
     request.filter = QString::fromLatin1(UpdateFileFilter);
     request.filterIndex = 1;
-    request.fileName = FDownloadFileName;
+    request.fileName = ShownValue(FDownloadFileName);
     request.overwritePrompt = true;
     request.pathMustExist = true;
     for (;;) {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
 
@@ -192,6 +193,73 @@ TEST_F(ExecuteUpdateTest, QuestionsNameTheVersionsAndTheProgram) {
     QFile::remove(savePath + ".sig");
     EXPECT_TRUE(info->ExecuteUpdate());
     EXPECT_EQ(Captions(), QStringList({"Update Available"}));
+}
+
+// The questions and the save dialog show the start of an overlong version and file name.
+TEST_F(ExecuteUpdateTest, LongPageValuesAreCutInTheQuestionsAndTheSaveDialog) {
+    const QByteArray version = "1.5.01." + QByteArray(500'000, '3');
+    const QByteArray name = QByteArray(300'000, 'n') + ".exe";
+    server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
+                                         "\">\r\n<META HTTP-EQUIV=\"url\" CONTENT=\"" +
+                                         server.url("/files/" + name).toUtf8() + "\">\r\n");
+    downloadAnswer = QMessageBox::Yes;
+    SaveFileDialog::ScopedAnswerer cancel([&](const SaveFileRequest& request) {
+        saveRequests.push_back(request);
+        return SaveFileResult{};
+    });
+
+    EXPECT_FALSE(info->ExecuteUpdate());
+
+    ASSERT_EQ(Captions(), QStringList({"Update Available"}));
+    EXPECT_EQ(boxes[0].text, "Current version is 1.5.00.\rVersion " +
+                                 QString::fromLatin1(version.left(255)) +
+                                 "\u2026 is available.\rDownload the update?");
+    ASSERT_EQ(saveRequests.size(), 1u);
+    EXPECT_EQ(saveRequests[0].fileName, QString(255, u'n') + u'\u2026');
+}
+
+// A read-me is read up to 1 MiB, and at most its first 5000 lines are shown.
+TEST_F(ExecuteUpdateTest, ReadMeShowsAtMostItsFirstLines) {
+    ServePage(true);
+    readMeAnswer = QMessageBox::Yes;
+    downloadAnswer = QMessageBox::No;
+    QByteArray numbered;
+    for (int line = 1; line <= 6000; ++line) numbered += QByteArray::number(line) + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        int lines;  // -1: no window
+        const char* last;
+    } cases[] = {
+        {"a mebibyte of line feeds", QByteArray(1024 * 1024, '\n'), 5000, ""},
+        {"6000 numbered lines", numbered, 5000, "5000"},
+        {"just under the limit", numbered.left(numbered.indexOf("5001\r\n")), 5000, "5000"},
+        {"larger than a mebibyte", QByteArray(1024 * 1024 + 1, 'x'), -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.servePage(ReadMePath, c.text);
+        int shownLines = -1;
+        QString lastLine;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* memo = widget->findChild<QPlainTextEdit*>();
+                if (!widget->isVisible() || !memo) continue;
+                shownLines = memo->blockCount();
+                lastLine = memo->document()->lastBlock().text();
+                widget->findChild<QPushButton*>()->click();
+            }
+        });
+        closer.start(20);
+        boxes.clear();
+
+        EXPECT_FALSE(info->ExecuteUpdate());
+
+        EXPECT_EQ(Captions(), QStringList({"Update Available", "Update Available"}));
+        EXPECT_EQ(shownLines, c.lines);
+        EXPECT_EQ(lastLine, c.last);
+    }
 }
 
 TEST_F(ExecuteUpdateTest, ChosenNameGetsTheExtensionOfTheFilterEntry) {
