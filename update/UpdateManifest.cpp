@@ -46,6 +46,7 @@ std::optional<UpdateManifest> ParseUpdateManifest(const QByteArray& text, QStrin
                                                      QStringDecoder::Flag::Stateless);
     QString decoded = decoder.decode(text);
     if (decoder.hasError()) return Refused(why, QStringLiteral("The manifest is not UTF-8"));
+    if (decoded.isEmpty()) return Refused(why, QStringLiteral("The manifest is empty"));
     if (decoded.endsWith(u'\n')) decoded.chop(1);
 
     std::array<std::optional<QString>, KeyCount> values;

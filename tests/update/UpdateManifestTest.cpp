@@ -74,7 +74,8 @@ TEST(UpdateManifest, RefusesEverythingElse) {
         QByteArray text;
         const char* why;
     } cases[] = {
-        {"empty", "", "lacks the key Product"},
+        {"empty", "", "is empty"},
+        {"a line feed alone", "\n", "empty line"},
         {"too long", Good + "RunParams: " + QByteArray(MaxManifestSize, 'x'), "larger than 4096"},
         {"not UTF-8", replaced("Tenvara", "Tenv\xff"), "not UTF-8"},
         {"byte-order mark", "\xef\xbb\xbf" + Good, "unknown key"},
