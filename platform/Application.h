@@ -30,9 +30,9 @@ public:
         explicit operator bool() const { return static_cast<bool>(call); }
     };
 
-    static constexpr int DefaultHintPause = 400;
-    static constexpr int DefaultHintHidePause = 8000;
-    static constexpr int HintMaxWidth = 300;
+    static constexpr int kDefaultHintPause = 400;
+    static constexpr int kDefaultHintHidePause = 8000;
+    static constexpr int kHintMaxWidth = 300;
 
     // The one application object; made on first use over the running QApplication and
     // destroyed with it.
@@ -121,8 +121,8 @@ private:
 
     QString title_;
     QString helpFile_;
-    int hintPause_ = DefaultHintPause;
-    int hintHidePause_ = DefaultHintHidePause;
+    int hintPause_ = kDefaultHintPause;
+    int hintHidePause_ = kDefaultHintHidePause;
     bool hintStyleInstalled_ = false;
     ExceptionHandler onException_;
     QString hint_;

@@ -72,7 +72,7 @@ StorePtr TrustStore(const QByteArray& pem) {
     X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
     // Weak keys anywhere in the chain, and certificates signed with SHA-1 or MD5, are refused.
     X509_VERIFY_PARAM_set_auth_level(X509_STORE_get0_param(store.get()),
-                                     CodeSignature::SecurityLevel);
+                                     CodeSignature::kSecurityLevel);
     return store;
 }
 
@@ -139,9 +139,9 @@ CodeSignature::CodeSignature(QByteArray trustedRootPem, QString makerCodeSigner)
 CodeSignatureCheck CodeSignature::check(const QByteArray& signature) const {
     const ErrorQueueGuard errors;
 
-    if (signature.size() > MaxSignatureSize)
+    if (signature.size() > kMaxSignatureSize)
         return Failed(
-            QStringLiteral("The signature is larger than %1 bytes").arg(MaxSignatureSize));
+            QStringLiteral("The signature is larger than %1 bytes").arg(kMaxSignatureSize));
     BioPtr signatureIn(BIO_new_mem_buf(signature.constData(), static_cast<int>(signature.size())));
     if (!signatureIn) return Failed(QStringLiteral("Out of memory"));
     CmsPtr cms(d2i_CMS_bio(signatureIn.get(), nullptr));

@@ -24,21 +24,21 @@ public:
     CodeSignature(QByteArray trustedRootPem, QString makerCodeSigner);
 
     // Checks a signature that carries its content. Refused: a signature larger than
-    // MaxSignatureSize, a malformed one or one without content inside, a signer outside the
+    // kMaxSignatureSize, a malformed one or one without content inside, a signer outside the
     // trusted root or out of its validity period, a different signer name, a signer certificate
     // without the code-signing extended key usage or the digital-signature key usage, keys or
-    // certificate signatures below SecurityLevel, a digest other than SHA-256/384/512, or any
+    // certificate signatures below kSecurityLevel, a digest other than SHA-256/384/512, or any
     // change to the signature or its content.
     CodeSignatureCheck check(const QByteArray& signature) const;
 
     static QString SignatureFileName(const QString& file) { return file + QStringLiteral(".sig"); }
 
     // A real signature is a few kilobytes; anything past this is not read.
-    static constexpr qint64 MaxSignatureSize = 1024 * 1024;
+    static constexpr qint64 kMaxSignatureSize = 1024 * 1024;
 
     // OpenSSL's security level for the chain: 2 refuses RSA and DH keys under 2048 bits, EC keys
     // under 224 bits, and certificates signed with SHA-1 or MD5.
-    static constexpr int SecurityLevel = 2;
+    static constexpr int kSecurityLevel = 2;
 
     // Writes `signature` as SignatureFileName(file), replacing a file of that name but never
     // writing through a symbolic link. False with the reason in `why` when it could not.

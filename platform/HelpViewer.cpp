@@ -28,7 +28,7 @@ QPointer<QWidget>& owner() {
     return window;
 }
 
-const char* const UsingHelpPage =
+const char* const kUsingHelpPage =
     "<h2>How to Use Help</h2>"
     "<p>The help window has two tabs on its left side.</p>"
     "<p><b>Contents</b> lists every topic of the help file. Click a topic to read it.</p>"
@@ -217,8 +217,8 @@ bool HelpViewer::showSearch(const QString& helpFile, const QString& keyword) {
 
 bool HelpViewer::showHelpOnHelp(const QString& helpFile) {
     const bool ok = load(helpFile);
-    if (ok && file_.topic(UsingHelpTopic)) return showTopic(helpFile, UsingHelpTopic);
-    showPage(0, QString::fromUtf8(UsingHelpPage));
+    if (ok && file_.topic(kUsingHelpTopic)) return showTopic(helpFile, kUsingHelpTopic);
+    showPage(0, QString::fromUtf8(kUsingHelpPage));
     return ok;
 }
 

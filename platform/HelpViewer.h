@@ -22,7 +22,7 @@ class HelpViewer : public QWidget {
 
 public:
     // The topic on using help, when the help file has one.
-    static constexpr int UsingHelpTopic = 90000;
+    static constexpr int kUsingHelpTopic = 90000;
 
     // The program's viewer, made on first use; existing() does not make one.
     static HelpViewer* instance();

@@ -21,11 +21,11 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
 QString HintStyle::wrapped(const QString& text, const QFont& font) {
     if (Qt::mightBeRichText(text)) return text;
     const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text) <= Application::HintMaxWidth) return text;
+    if (metrics.horizontalAdvance(text) <= Application::kHintMaxWidth) return text;
     return QStringLiteral(
                "<table width=\"%1\" cellspacing=\"0\" "
                "cellpadding=\"0\"><tr><td>%2</td></tr></table>")
-        .arg(Application::HintMaxWidth)
+        .arg(Application::kHintMaxWidth)
         .arg(text.toHtmlEscaped());
 }
 

@@ -12,7 +12,7 @@
 namespace tenvara {
 
 namespace {
-constexpr const char* HintProperty = "tenvaraHint";
+constexpr const char* kHintProperty = "tenvaraHint";
 }
 
 HintTracker::HintTracker(QObject* parent) : QObject(parent) {}
@@ -25,11 +25,11 @@ void HintTracker::install() {
 }
 
 void HintTracker::setHint(QWidget* widget, const QString& hint) {
-    widget->setProperty(HintProperty, hint);
+    widget->setProperty(kHintProperty, hint);
 }
 
 QString HintTracker::ownHint(const QWidget* widget) {
-    const QString hint = widget->property(HintProperty).toString();
+    const QString hint = widget->property(kHintProperty).toString();
     return hint.isEmpty() ? widget->toolTip() : hint;
 }
 

@@ -7,10 +7,10 @@ namespace tenvara {
 
 QString locateHelpFile(const QString& programFolder) {
     const QDir folder(programFolder);
-    const QString beside = QDir::cleanPath(folder.filePath(QString::fromLatin1(helpFileName)));
+    const QString beside = QDir::cleanPath(folder.filePath(QString::fromLatin1(kHelpFileName)));
     if (QFileInfo::exists(beside)) return beside;
     const QString installed = QDir::cleanPath(
-        folder.filePath(QStringLiteral("../share/tenvara/") + QString::fromLatin1(helpFileName)));
+        folder.filePath(QStringLiteral("../share/tenvara/") + QString::fromLatin1(kHelpFileName)));
     return QFileInfo::exists(installed) ? installed : beside;
 }
 

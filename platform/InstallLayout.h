@@ -6,7 +6,7 @@
 
 namespace tenvara {
 
-inline constexpr char helpFileName[] = "freetnv.hlp";
+inline constexpr char kHelpFileName[] = "freetnv.hlp";
 
 // The help file for a program in programFolder: beside the program when it is there, otherwise
 // the installed one in ../share/tenvara/. When neither exists, the path beside the program, so

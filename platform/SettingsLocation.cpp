@@ -10,7 +10,7 @@ namespace tenvara {
 
 namespace {
 
-constexpr QFileDevice::Permissions UserOnly =
+constexpr QFileDevice::Permissions kUserOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 QString withSeparator(QString folder) {
@@ -25,7 +25,7 @@ void makeFolder(const QString& folder) {
     if (QFileInfo(clean).isDir()) return;
     const QString parent = QFileInfo(clean).path();
     if (parent != clean) makeFolder(parent);
-    QDir().mkdir(clean, UserOnly);
+    QDir().mkdir(clean, kUserOnly);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ QString SettingsLocation::userFolder() {
 
 QString SettingsLocation::folderFor(const QString& programFolder) {
     const QFileInfo besideProgram(
-        QDir(programFolder).filePath(QString::fromLatin1(settingsFileName)));
+        QDir(programFolder).filePath(QString::fromLatin1(kSettingsFileName)));
     Facts facts;
     facts.fileExists = besideProgram.isFile();
     facts.fileWritable = facts.fileExists && besideProgram.isWritable();

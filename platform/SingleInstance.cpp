@@ -17,8 +17,8 @@
 namespace tenvara {
 
 namespace {
-constexpr int WaitMs = 1000;
-const QByteArray Request = "forward\n";
+constexpr int kWaitMs = 1000;
+const QByteArray kRequest = "forward\n";
 
 #ifdef Q_OS_UNIX
 // A folder only this user can enter: a real folder (not a link), owned by the user, with no
@@ -103,11 +103,11 @@ SingleInstance::~SingleInstance() = default;
 bool SingleInstance::askRunningCopy() {
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(WaitMs)) return false;
+    if (!socket.waitForConnected(kWaitMs)) return false;
     // A copy that answers the name is running: this one asks it forward and ends. The request
     // stays readable for the running copy after this socket has closed.
-    socket.write(Request);
-    socket.waitForBytesWritten(WaitMs);
+    socket.write(kRequest);
+    socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
     return true;
 }
@@ -130,7 +130,7 @@ void SingleInstance::onConnection() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) return;
             const QByteArray line = socket->readLine();
-            if (line != Request) return;
+            if (line != kRequest) return;
             Application::dispatch(this, [this] {
                 Application::bringForward(window_);
                 emit bringForwardRequested();

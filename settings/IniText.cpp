@@ -92,7 +92,7 @@ std::optional<QString> IniText::value(const QString& section, const QString& key
     const Match match = find(section, key);
     if (match.entry < 0) return std::nullopt;
     const Line& line = lines_[match.entry];
-    const qsizetype length = qMin(line.valueEnd - line.valueStart, maxValueLength);
+    const qsizetype length = qMin(line.valueEnd - line.valueStart, kMaxValueLength);
     return QString::fromLatin1(bytes_.constData() + line.valueStart, length);
 }
 

@@ -13,14 +13,14 @@ namespace tenvara {
 
 class IniText {
 public:
-    static constexpr qsizetype maxValueLength = 2047;
+    static constexpr qsizetype kMaxValueLength = 2047;
 
     explicit IniText(QByteArray bytes);
 
     const QByteArray& bytes() const { return bytes_; }
 
     // The value of the first matching key in the sections of that name, without surrounding
-    // blanks and cut to maxValueLength characters; nothing when the key is missing.
+    // blanks and cut to kMaxValueLength characters; nothing when the key is missing.
     std::optional<QString> value(const QString& section, const QString& key) const;
 
     // The text with that key's value replaced where it stands, or the key added at the end of

@@ -12,7 +12,7 @@ namespace tenvara {
 
 namespace {
 
-constexpr int significantDigits = 15;
+constexpr int kSignificantDigits = 15;
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -42,7 +42,7 @@ QString formatDecimal(double value, const QLocale& locale) {
     // Round to 15 significant digits first; the rounded value decides between the forms.
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::scientific, significantDigits - 1);
+                                         std::chars_format::scientific, kSignificantDigits - 1);
     Q_ASSERT(ec == std::errc());
     const std::string scientific(buffer, end);  // [-]d.ddddddddddddddde[+-]xx
 
@@ -56,7 +56,7 @@ QString formatDecimal(double value, const QLocale& locale) {
 
     const QString separator = locale.decimalPoint();
     QString text = negative ? QStringLiteral("-") : QString();
-    if (exponent + 1 > significantDigits || exponent < -4) {
+    if (exponent + 1 > kSignificantDigits || exponent < -4) {
         text += QLatin1Char(digits.front());
         if (digits.size() > 1) text += separator + QString::fromLatin1(digits.substr(1));
         text += QLatin1Char('E') + QString::number(exponent);

@@ -11,15 +11,15 @@ namespace tenvara {
 
 namespace {
 
-const QString lastValues = QStringLiteral("LastValues");
-const QString generalValues = QStringLiteral("GeneralValues");
+const QString kLastValues = QStringLiteral("LastValues");
+const QString kGeneralValues = QStringLiteral("GeneralValues");
 
 }  // namespace
 
 using In = ComparisonInputs;
 using Saved = SavedValues;
 
-const std::array<SavedKey, 9> savedKeys = {{
+const std::array<SavedKey, 9> kSavedKeys = {{
     {"CurrentRent", &Saved::CurrentRent, nullptr, &In::CurrentRent, nullptr},
     {"AnnualRentIncrease", &Saved::AnnualRentIncrease, nullptr, &In::AnnualRentIncrease, nullptr},
     {"PurchasePrice", &Saved::PurchasePrice, nullptr, &In::PurchasePrice, nullptr},
@@ -34,14 +34,14 @@ const std::array<SavedKey, 9> savedKeys = {{
 }};
 
 const SavedKey& savedKeyOf(double ComparisonInputs::*input) {
-    for (const SavedKey& key : savedKeys)
+    for (const SavedKey& key : kSavedKeys)
         if (key.input == input) return key;
     throw Exception("no settings key carries this input");
 }
 
 ComparisonInputs InputsOf(const SavedValues& values) {
     ComparisonInputs inputs = DefaultInputs();
-    for (const SavedKey& key : savedKeys) {
+    for (const SavedKey& key : kSavedKeys) {
         if (key.decimal)
             inputs.*key.input = values.*key.decimal;
         else
@@ -51,7 +51,7 @@ ComparisonInputs InputsOf(const SavedValues& values) {
 }
 
 void RecordInputs(const ComparisonInputs& inputs, SavedValues& values) {
-    for (const SavedKey& key : savedKeys) {
+    for (const SavedKey& key : kSavedKeys) {
         if (key.decimal)
             values.*key.decimal = inputs.*key.input;
         else
@@ -80,7 +80,7 @@ ESavedValuesError::ESavedValuesError(std::vector<KeyProblem> problems)
     : EConvertError(problemsMessage(problems).toStdString()), problems_(std::move(problems)) {}
 
 QString settingsFilePath(const QString& programFolder) {
-    return QDir(programFolder).filePath(QString::fromLatin1(settingsFileName));
+    return QDir(programFolder).filePath(QString::fromLatin1(kSettingsFileName));
 }
 
 void LoadSavedValues(const QString& programFolder, SavedValues& values) {
@@ -91,15 +91,15 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
     // decimal separator is ','. A key that does not convert costs only its own value.
     const SavedValues defaults = DefaultSavedValues();
     std::vector<KeyProblem> problems;
-    for (const SavedKey& saved : savedKeys) {
+    for (const SavedKey& saved : kSavedKeys) {
         const QString key = QString::fromLatin1(saved.key);
         if (saved.whole) {
-            values.*saved.whole = wholeNumberFromText(ini.readString(lastValues, key, QString()),
+            values.*saved.whole = wholeNumberFromText(ini.readString(kLastValues, key, QString()),
                                                       defaults.*saved.whole);
             continue;
         }
         values.*saved.decimal = defaults.*saved.decimal;
-        const std::optional<QString> text = ini.value(lastValues, key);
+        const std::optional<QString> text = ini.value(kLastValues, key);
         if (!text) continue;
         if (const std::optional<double> value = parseStoredDecimal(*text, locale))
             values.*saved.decimal = *value;
@@ -107,9 +107,9 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
             problems.push_back({key, invalidDecimalMessage(*text)});
     }
     values.IncomeTaxRate =
-        ini.readString(lastValues, QStringLiteral("IncomeTaxRate"), defaults.IncomeTaxRate);
+        ini.readString(kLastValues, QStringLiteral("IncomeTaxRate"), defaults.IncomeTaxRate);
     values.Run =
-        flagFromText(ini.readString(generalValues, QStringLiteral("Run"), QString()), false);
+        flagFromText(ini.readString(kGeneralValues, QStringLiteral("Run"), QString()), false);
     if (!problems.empty()) throw ESavedValuesError(std::move(problems));
 }
 
@@ -118,14 +118,14 @@ void SaveValuesAtExit(const QString& programFolder, const SavedValues& values,
     IniFile ini(settingsFilePath(programFolder));
     const QLocale locale;
 
-    for (const SavedKey& saved : savedKeys) {
-        ini.writeString(lastValues, QString::fromLatin1(saved.key),
+    for (const SavedKey& saved : kSavedKeys) {
+        ini.writeString(kLastValues, QString::fromLatin1(saved.key),
                         saved.decimal ? formatDecimal(values.*saved.decimal, locale)
                                       : formatWholeNumber(values.*saved.whole));
     }
-    ini.writeString(lastValues, QStringLiteral("IncomeTaxRate"), taxBracketText);
+    ini.writeString(kLastValues, QStringLiteral("IncomeTaxRate"), taxBracketText);
     // Each write above was flushed to disk and renamed into place before the next one began.
-    ini.writeString(generalValues, QStringLiteral("Run"), formatFlag(values.Run));
+    ini.writeString(kGeneralValues, QStringLiteral("Run"), formatFlag(values.Run));
 }
 
 }  // namespace tenvara

@@ -27,7 +27,7 @@ struct SavedValues {
     friend bool operator==(const SavedValues&, const SavedValues&) = default;
 };
 
-inline constexpr char settingsFileName[] = "FreeTNV.ini";
+inline constexpr char kSettingsFileName[] = "FreeTNV.ini";
 
 // A numeric key of section LastValues: the record's field and the comparison input it carries.
 // The calculator page's default of that input is the key's default.
@@ -40,7 +40,7 @@ struct SavedKey {
 };
 
 // The numeric keys, in the order they are read and written.
-extern const std::array<SavedKey, 9> savedKeys;
+extern const std::array<SavedKey, 9> kSavedKeys;
 // The key that carries the input.
 const SavedKey& savedKeyOf(double ComparisonInputs::*input);
 

@@ -41,9 +41,10 @@ struct Field {
     int32_t ComparisonInputs::*count;     // an input year count
     double ComparisonResults::*result;    // a result
     QLabel* TfrmMain::*captionMember;     // where the caption is kept, when the window changes it
+    const char* captionName;              // that caption's object name
 };
 
 // Inputs in the Tab key's order, then the results in the order they are written back.
-extern const std::array<Field, 21> kFields;
+const std::array<Field, 21>& Fields();
 
 }  // namespace tenvara::page

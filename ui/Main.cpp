@@ -36,9 +36,9 @@ QPointer<TfrmMain> frmMain;
 
 namespace {
 
-constexpr int ClientWidth = 658;
-constexpr int ClientHeight = 384;
-constexpr int FirstRunHelpTopic = 10000;
+constexpr int kClientWidth = 658;
+constexpr int kClientHeight = 384;
+constexpr int kFirstRunHelpTopic = 10000;
 
 using tenvara::Application;
 
@@ -66,7 +66,7 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
 
     // The hint style replaces the application's style, which re-polishes every widget: it goes in
     // before the window is built so that the window keeps its own font.
-    Application::instance().setHintPause(Application::DefaultHintPause);
+    Application::instance().setHintPause(Application::kDefaultHintPause);
 
     buildFrame();
     // The border is not resizable: the window keeps the size of what it holds.
@@ -109,23 +109,24 @@ void TfrmMain::buildFrame() {
     setWindowIcon(tenvara::pictures::icon(tenvara::pictures::Glyph::Home));
 
     auto* client = new QWidget(this);
-    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
     Panel2 = new QFrame(client);
     Panel2->setObjectName("Panel2");
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel2->setGeometry(0, 0, ClientWidth, 32);
+    Panel2->setGeometry(0, 0, kClientWidth, 32);
 
     nbkMain = new QTabWidget(client);
     nbkMain->setAccessibleName("Pages");
     nbkMain->setObjectName("nbkMain");
-    nbkMain->setGeometry(0, 32, ClientWidth, 333);
+    nbkMain->setGeometry(0, 32, kClientWidth, 333);
     // On the tab bar alone: a style sheet on the notebook would stop the window's font from
     // reaching the pages.
     nbkMain->tabBar()->setStyleSheet(
         "QTabBar::tab:selected { color: blue; font-family: Arial; font-size: 13px; }");
     pageRentOrBuy = new QWidget;
+    pageRentOrBuy->setObjectName("pageRentOrBuy");
     nbkMain->addTab(pageRentOrBuy, "Rent or Buy?");
     buildCalculatorPage(pageRentOrBuy);
 
@@ -133,7 +134,7 @@ void TfrmMain::buildFrame() {
     statusBar->setAccessibleName("Status bar");
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
-    statusBar->setGeometry(0, ClientHeight - 19, ClientWidth, 19);
+    statusBar->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
 }
 
 void TfrmMain::wireCalculatorPage() {
@@ -212,7 +213,7 @@ void TfrmMain::FormCreate(QObject* sender) {
     }
 
     if (!SavedValues.Run) {
-        tenvara::HelpViewer::instance()->showTopic(app.helpFile(), FirstRunHelpTopic);
+        tenvara::HelpViewer::instance()->showTopic(app.helpFile(), kFirstRunHelpTopic);
     }
     SavedValues.Run = true;
 }

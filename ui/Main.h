@@ -4,11 +4,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <exception>
 #include <functional>
 #include <vector>
 
 #include "settings/SavedValues.h"
+#include "ui/CalculatorPageFields.h"
 #include "widgets/PanelStatusBar.h"
 
 class QAction;
@@ -100,9 +102,18 @@ public:
     tenvara::SavedValues SavedValues;
     QString ProgramFolder;
     QString SettingsFolder;  // where FreeTNV.ini is loaded from and saved to
-    QString ReferralSuffix;
     QString ReferralTag;
     tenvara::TWebFileInfo* WebFileInfo = nullptr;  // the update component, owned by the window
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The page's field table names the boxes it lays out.
+    friend const std::array<tenvara::page::Field, 21>& tenvara::page::Fields();
+
+    QString ReferralSuffix;
 
     // The calculator page.
     QTabWidget* nbkMain = nullptr;
@@ -133,7 +144,7 @@ public:
     QLabel* lblResults = nullptr;
 
     // The year-by-year page, the notebook's last.
-    OverTheYearsPage* pageOverTheYears = nullptr;
+    QPointer<OverTheYearsPage> pageOverTheYears;  // may be taken away, as a benchmark does
 
     // The frame around the page.
     QFrame* Panel2 = nullptr;
@@ -203,11 +214,6 @@ public:
     HtmlLabel* HTMLabel3 = nullptr;
     PictureBox* imgScreenShot = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
     void buildFrame();
     void buildCalculatorPage(QWidget* page);
     void wireCalculatorPage();

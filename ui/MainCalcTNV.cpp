@@ -50,7 +50,7 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     tenvara::ComputeOutcome(in, out);
 
     // Each result in the table's order; a box that cannot show its value stops the run there.
-    for (const tenvara::page::Field& field : tenvara::page::kFields)
+    for (const tenvara::page::Field& field : tenvara::page::Fields())
         if (field.role == tenvara::page::Role::Outcome)
             (this->*field.money)->setValue(out.*field.result);
     setCaption(lblResults, tenvara::VerdictCaption(out.Verdict));

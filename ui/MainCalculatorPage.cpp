@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int LeftLabelRight = 206;
-constexpr int LeftBoxLeft = 213;
-constexpr int RightLabelRight = 531;
-constexpr int RightBoxLeft = 538;
-constexpr int BoxWidth = 103;
-constexpr int BoxHeight = 23;
+constexpr int kLeftLabelRight = 206;
+constexpr int kLeftBoxLeft = 213;
+constexpr int kRightLabelRight = 531;
+constexpr int kRightBoxLeft = 538;
+constexpr int kBoxWidth = 103;
+constexpr int kBoxHeight = 23;
 
 // A caption right-aligned so that it ends at rightEdge. A buddy box takes its name for screen
 // readers from the caption, which then reads "&" as an access key: a written one is doubled.
@@ -37,7 +37,7 @@ QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top,
 }
 
 void placeBox(QWidget* box, int left, int top, bool isResult) {
-    box->setGeometry(left, top, BoxWidth, BoxHeight);
+    box->setGeometry(left, top, kBoxWidth, kBoxHeight);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, isResult ? QColor(Qt::yellow) : QColor(Qt::white));
     box->setPalette(palette);
@@ -65,9 +65,10 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
 
     addHeader(page, "Enter the Proper Values Below", 316);
     lblInformation = addHeader(page, "Comparison of Renting vs. Buying After XX Years", 641);
+    lblInformation->setObjectName("lblInformation");
 
     QList<QWidget*> tabOrder;
-    for (const tenvara::page::Field& field : tenvara::page::kFields) {
+    for (const tenvara::page::Field& field : tenvara::page::Fields()) {
         const bool left = field.column == Column::Left;
         QWidget* box = nullptr;
         if (field.kind == Kind::Money) {
@@ -77,12 +78,15 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
                       new TFnpNumericEdit(field.kind == Kind::Rate ? 3 : 0, page);
         }
         box->setObjectName(field.name);
-        placeBox(box, left ? LeftBoxLeft : RightBoxLeft, field.top, field.role != Role::Input);
+        placeBox(box, left ? kLeftBoxLeft : kRightBoxLeft, field.top, field.role != Role::Input);
 
         QLabel* caption =
-            addLabel(page, field.caption, left ? LeftLabelRight : RightLabelRight, field.captionTop,
-                     field.hint ? QString(field.hint) : QString(), box);
-        if (field.captionMember) this->*field.captionMember = caption;
+            addLabel(page, field.caption, left ? kLeftLabelRight : kRightLabelRight,
+                     field.captionTop, field.hint ? QString(field.hint) : QString(), box);
+        if (field.captionMember) {
+            this->*field.captionMember = caption;
+            caption->setObjectName(field.captionName);
+        }
         if (field.role != Role::Input) {
             const QString hint = field.hint ? QString(field.hint) + ' ' : QString();
             box->setAccessibleDescription(hint +
@@ -93,6 +97,7 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
 
     addLabel(page, "Federal Tax Rate", 437, 134);
     cbTaxRate = new QComboBox(page);
+    cbTaxRate->setObjectName("cbTaxRate");
     cbTaxRate->setEditable(true);
     // The text is taken as typed: no completion from the list, and Enter adds nothing to it.
     cbTaxRate->setCompleter(nullptr);
@@ -102,7 +107,7 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     cbTaxRate->setFocusPolicy(Qt::StrongFocus);
     cbTaxRate->addItems({"25", "28", "33", "35"});
     cbTaxRate->setEditText("25");
-    cbTaxRate->setGeometry(442, 130, 41, BoxHeight);
+    cbTaxRate->setGeometry(442, 130, 41, kBoxHeight);
     cbTaxRate->setAccessibleName("Federal Tax Rate");
     cbTaxRate->lineEdit()->setAccessibleName("Federal Tax Rate");
     // The Tab key visits the inputs top to bottom, then the tax bracket.
@@ -117,7 +122,7 @@ std::vector<tenvara::KeyProblem> TfrmMain::ShowSavedValues() {
     std::vector<tenvara::KeyProblem> problems;
     tenvara::ComparisonInputs inputs = tenvara::InputsOf(SavedValues);
     const tenvara::ComparisonInputs defaults = tenvara::DefaultInputs();
-    for (const tenvara::page::Field& field : tenvara::page::kFields) {
+    for (const tenvara::page::Field& field : tenvara::page::Fields()) {
         if (field.role != tenvara::page::Role::Input) continue;
         if (field.kind != Kind::Money) {
             (this->*field.numeric)
@@ -145,7 +150,7 @@ void TfrmMain::btnResetClick(QObject* sender) {
 
     // Every box shows its default afresh, also one being typed in whose value already equals it.
     const tenvara::ComparisonInputs d = tenvara::DefaultInputs();
-    for (const tenvara::page::Field& field : tenvara::page::kFields) {
+    for (const tenvara::page::Field& field : tenvara::page::Fields()) {
         if (field.role != tenvara::page::Role::Input) continue;
         if (field.kind == tenvara::page::Kind::Money)
             (this->*field.money)->resetValue(d.*field.input);

@@ -121,7 +121,7 @@ void TfrmMain::buildPromotionPage() {
     imgScreenShot = new PictureBox(Panel1);
     imgScreenShot->setObjectName("imgScreenShot");
     imgScreenShot->setPixmap(tenvara::pictures::screenshot(devicePixelRatioF()));
-    imgScreenShot->setGeometry(QRect(QPoint(383, 12), tenvara::pictures::ScreenshotSize));
+    imgScreenShot->setGeometry(QRect(QPoint(383, 12), tenvara::pictures::kScreenshotSize));
     imgScreenShot->setToolTip("Click to go online and learn more about Quillmark");
     using tenvara::Application;
     Application::connectHandler(imgScreenShot, &PictureBox::clicked, this,

@@ -6,10 +6,10 @@
 #include "ui/Main.h"
 
 namespace {
-constexpr int WebPanel = 0;
-constexpr int HintPanel = 1;
+constexpr int kWebPanel = 0;
+constexpr int kHintPanel = 1;
 // Near its right edge the web panel still prompts, but no longer with the hand.
-constexpr int HandMargin = 5;
+constexpr int kHandMargin = 5;
 }  // namespace
 
 void TfrmMain::buildStatusBar() {
@@ -50,9 +50,9 @@ void TfrmMain::buildStatusBar() {
 
 void TfrmMain::statusBarMouseMove(QObject* /*sender*/, Qt::KeyboardModifiers /*shift*/, int x,
                                   int /*y*/) {
-    const int w = statusBar->panel(WebPanel).width;
-    statusBar->setCursor(x < w - HandMargin ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    statusBar->setPanelText(HintPanel,
+    const int w = statusBar->panel(kWebPanel).width;
+    statusBar->setCursor(x < w - kHandMargin ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    statusBar->setPanelText(kHintPanel,
                             x <= w ? QString("Click to visit ") + tenvara::config::MakerSiteName
                                    : QString(tenvara::config::MakerTagline));
 }
@@ -68,11 +68,11 @@ void TfrmMain::statusBarPanelClick(const PanelStatusBar::Panel& panel, Qt::Mouse
 }
 
 void TfrmMain::statusBarResize(QObject* /*sender*/) {
-    statusBar->setPanelWidth(HintPanel,
-                             statusBar->width() - (statusBar->panel(WebPanel).width + 2));
+    statusBar->setPanelWidth(kHintPanel,
+                             statusBar->width() - (statusBar->panel(kWebPanel).width + 2));
 }
 
 void TfrmMain::AppOnHint(QObject* /*sender*/) {
     statusBar->setPanelText(
-        HintPanel, tenvara::Application::longHint(tenvara::Application::instance().hint()));
+        kHintPanel, tenvara::Application::longHint(tenvara::Application::instance().hint()));
 }

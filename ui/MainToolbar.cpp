@@ -8,8 +8,8 @@
 #include "widgets/PictureButton.h"
 
 namespace {
-constexpr int ButtonSize = 26;
-constexpr int ButtonTop = 3;
+constexpr int kButtonSize = 26;
+constexpr int kButtonTop = 3;
 }  // namespace
 
 void TfrmMain::buildToolbar() {
@@ -18,7 +18,7 @@ void TfrmMain::buildToolbar() {
                          void (TfrmMain::*handler)(QObject*)) {
         auto* b = new PictureButton(Panel2);
         b->setObjectName(name);
-        b->setGeometry(left, ButtonTop, ButtonSize, ButtonSize);
+        b->setGeometry(left, kButtonTop, kButtonSize, kButtonSize);
         b->setIcon(tenvara::pictures::icon(glyph));
         b->setHint(hint);
         // Screen readers name the button by the short part of its hint: "Reset", "About".

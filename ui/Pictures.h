@@ -50,8 +50,8 @@ QIcon icon(Glyph glyph);
 // Paints a glyph into the square `side` units wide at the painter's origin.
 void paint(QPainter& painter, Glyph glyph, QIcon::Mode mode, qreal side = 16);
 
-inline constexpr QSize LogoSize{277, 43};
-inline constexpr QSize ScreenshotSize{250, 181};
+inline constexpr QSize kLogoSize{277, 43};
+inline constexpr QSize kScreenshotSize{250, 181};
 
 // The maker's logo for the About dialog.
 QPixmap logo(qreal devicePixelRatio);

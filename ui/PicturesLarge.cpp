@@ -75,7 +75,7 @@ void bar(QPainter& p, const QRectF& r, const QColor& colour) {
 }  // namespace
 
 QPixmap logo(qreal dpr) {
-    QPixmap pm = canvas(LogoSize, dpr);
+    QPixmap pm = canvas(kLogoSize, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -112,7 +112,7 @@ QPixmap logo(qreal dpr) {
 }
 
 QPixmap screenshot(qreal dpr) {
-    QPixmap pm = canvas(ScreenshotSize, dpr);
+    QPixmap pm = canvas(kScreenshotSize, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(0.5, 0.5, 249, 180);

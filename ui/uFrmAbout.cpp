@@ -39,7 +39,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     imgLogo = new tenvara::PictureBox(Panel1);
     imgLogo->setObjectName("imgLogo");
     imgLogo->setPixmap(tenvara::pictures::logo(devicePixelRatioF()));
-    imgLogo->setGeometry(QRect(QPoint(17, 9), tenvara::pictures::LogoSize));
+    imgLogo->setGeometry(QRect(QPoint(17, 9), tenvara::pictures::kLogoSize));
     imgLogo->setToolTip("Click to visit our web site ...");
     Application::connectHandler(imgLogo, &tenvara::PictureBox::clicked, this,
                                 [this] { imgLogoClick(imgLogo); });

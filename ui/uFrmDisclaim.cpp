@@ -13,7 +13,7 @@ QPointer<TfrmDisclaim> frmDisclaim;
 
 using tenvara::Application;
 
-const char* const TfrmDisclaim::DisclaimerHtml =
+const char* const TfrmDisclaim::kDisclaimerHtml =
     "Though effort was made to ensure the accuracy of these calculations, <b>there is NO WARRANTY, "
     " "
     "expressed or implied, for the accuracy or applicability of this information to your "
@@ -35,7 +35,7 @@ TfrmDisclaim::TfrmDisclaim(QWidget* parent)
     HTMLabel1 = new tenvara::HtmlLabel(this);
     HTMLabel1->setObjectName("HTMLabel1");
     HTMLabel1->setGeometry(10, 7, 270, 106);
-    HTMLabel1->setHtml(DisclaimerHtml);
+    HTMLabel1->setHtml(kDisclaimerHtml);
 
     btnClose = new QPushButton(tenvara::pictures::icon(tenvara::pictures::Glyph::Ok), " &OK", this);
     btnClose->setObjectName("btnClose");

@@ -13,7 +13,7 @@ class TfrmDisclaim : public QDialog {
     Q_OBJECT
 
 public:
-    static const char* const DisclaimerHtml;
+    static const char* const kDisclaimerHtml;
 
     explicit TfrmDisclaim(QWidget* parent = nullptr);
     ~TfrmDisclaim() override;

@@ -15,7 +15,7 @@ namespace {
 
 // The reply keeps at most this much unread; the rest waits in the socket, so a download of any
 // size passes through a buffer of this size on its way into the stream.
-constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 kChunkSize = 64 * 1024;
 
 // Errors that only restate an error status of the response (400 and above). The same codes
 // after a good status line mean the transfer itself failed (a body that could not be unpacked,
@@ -83,7 +83,7 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
     request.setRawHeader("Accept-Encoding", "identity");
 
     FReply = FManager->get(request);
-    FReply->setReadBufferSize(ChunkSize);
+    FReply->setReadBufferSize(kChunkSize);
     connect(FReply, &QNetworkReply::metaDataChanged, this, &THttpCli::onMetaData);
     connect(FReply, &QNetworkReply::readyRead, this, &THttpCli::onReadyRead);
     connect(FReply, &QNetworkReply::finished, this, &THttpCli::onFinished);
@@ -124,7 +124,7 @@ void THttpCli::onReadyRead() {
     FSilence.start(FTimeoutMs);
     if (refusesEncoding()) return;
     while (FReply && FError == httperrNone && FReply->bytesAvailable() > 0) {
-        const QByteArray chunk = FReply->read(ChunkSize);
+        const QByteArray chunk = FReply->read(kChunkSize);
         if (chunk.isEmpty()) break;
         FRcvdCount += chunk.size();
         if (OnDocData) OnDocData(this, chunk.constData(), chunk.size());

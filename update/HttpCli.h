@@ -46,7 +46,7 @@ public:
     using TRequestDone = std::function<void(THttpCli* Sender, THttpRequest RqType, quint16 Error)>;
     using TDocData = std::function<void(THttpCli* Sender, const char* Buffer, qint64 Len)>;
 
-    static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr int kDefaultTimeoutMs = 30000;
 
     explicit THttpCli(QObject* owner = nullptr);
     ~THttpCli() override;
@@ -96,7 +96,7 @@ private:
     QPointer<QNetworkReply> FReply;
     QTimer FSilence;
     QTimer FDeadline;
-    int FTimeoutMs = DefaultTimeoutMs;
+    int FTimeoutMs = kDefaultTimeoutMs;
     bool FBusy = false;               // from GetASync until OnRequestDone has been raised
     bool FEnded = false;              // the running request's outcome is settled
     THttpError FError = httperrNone;  // set by the client's own reasons to end a request

@@ -51,8 +51,8 @@ std::array<QString, 10> ReadInfoItems(const QStringList& lines, const TWfiTags& 
         const std::optional<QString> name = InfoItemName(line);
         if (!name || name->isEmpty()) continue;
         std::optional<QString> value;  // read once, only when some tag wants it
-        for (std::size_t i = 0; i < TWfiTags::Members.size(); ++i) {
-            const QString& tag = tags.*TWfiTags::Members[i];
+        for (std::size_t i = 0; i < TWfiTags::kMembers.size(); ++i) {
+            const QString& tag = tags.*TWfiTags::kMembers[i];
             if (tag.isEmpty() || tag != *name) continue;
             if (!value) value = ExtractContent(line);
             values[i] = *value;
@@ -79,8 +79,8 @@ QStringList SplitPageLines(const QByteArray& page, qsizetype maxLines) {
 }
 
 QString ShownValue(const QString& value) {
-    if (value.size() <= MaxShownValueLength) return value;
-    qsizetype kept = MaxShownValueLength - 1;
+    if (value.size() <= kMaxShownValueLength) return value;
+    qsizetype kept = kMaxShownValueLength - 1;
     if (value.at(kept - 1).isHighSurrogate()) --kept;  // never half a character
     return value.left(kept) + u'\u2026';
 }

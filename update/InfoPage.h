@@ -15,7 +15,7 @@
 namespace tenvara {
 
 // The most of a page that is held in memory; a longer page fails to load.
-inline constexpr qint64 MaxInfoPageSize = 1024 * 1024;
+inline constexpr qint64 kMaxInfoPageSize = 1024 * 1024;
 
 // The item name of a line: text from 17 characters after the first "META HTTP-EQUIV" (any case)
 // up to the next double quote, as written. No value when the line holds no such text.
@@ -36,9 +36,9 @@ QStringList SplitPageLines(const QByteArray& page,
 
 // The longest value from the page that is shown as it is; a longer one would stall the window
 // that lays it out.
-inline constexpr qsizetype MaxShownValueLength = 256;
+inline constexpr qsizetype kMaxShownValueLength = 256;
 
-// `value` as it is shown: whole up to MaxShownValueLength characters, else cut to that length
+// `value` as it is shown: whole up to kMaxShownValueLength characters, else cut to that length
 // with "…" as its last character.
 QString ShownValue(const QString& value);
 

@@ -9,10 +9,10 @@ class QFont;
 namespace tenvara {
 
 // The most lines of a read-me that are shown; the rest is left out.
-inline constexpr int MaxReadMeLines = 5000;
+inline constexpr int kMaxReadMeLines = 5000;
 
 // A new top-level window (not yet shown) that holds `text` split into lines at CR, LF or CR LF,
-// at most MaxReadMeLines of them, four fifths of the screen in each direction, centred, in the
+// at most kMaxReadMeLines of them, four fifths of the screen in each direction, centred, in the
 // given font. Its "&Ok" button
 // closes it with QDialog::Accepted. The caller shows it modally and deletes it.
 QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont);

@@ -6,7 +6,7 @@
 namespace tenvara {
 
 // The save dialog's filter: programs, zipped files, everything.
-inline constexpr const char* UpdateFileFilter =
+inline constexpr const char* kUpdateFileFilter =
     "Application (*.EXE)|*.EXE|Zipped File|*.ZIP|All Files (*.*)|*.*";
 
 // `path` as chosen in the save dialog. When its file name has no extension (no "." after the

@@ -10,7 +10,7 @@ namespace tenvara {
 namespace {
 
 enum Key { Product, Version, Sha256, Size, RunParams, KeyCount };
-constexpr std::array<QLatin1StringView, KeyCount> KeyNames{
+constexpr std::array<QLatin1StringView, KeyCount> kKeyNames{
     QLatin1StringView("Product"), QLatin1StringView("Version"), QLatin1StringView("SHA256"),
     QLatin1StringView("Size"), QLatin1StringView("RunParams")};
 
@@ -38,9 +38,9 @@ std::optional<qint64> ReadSize(const QString& text) {
 }  // namespace
 
 std::optional<UpdateManifest> ParseUpdateManifest(const QByteArray& text, QString* why) {
-    if (text.size() > MaxManifestSize)
-        return Refused(why,
-                       QStringLiteral("The manifest is larger than %1 bytes").arg(MaxManifestSize));
+    if (text.size() > kMaxManifestSize)
+        return Refused(
+            why, QStringLiteral("The manifest is larger than %1 bytes").arg(kMaxManifestSize));
     // A byte-order mark is kept as a character, so it spoils the first key instead of vanishing.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
                                                      QStringDecoder::Flag::Stateless);
@@ -57,10 +57,10 @@ std::optional<UpdateManifest> ParseUpdateManifest(const QByteArray& text, QStrin
                 return Refused(why, QStringLiteral("The manifest holds a control character"));
         const qsizetype colon = line.indexOf(u':');
         const QString name = line.left(colon);  // the whole line when there is no colon
-        const auto key = std::find(KeyNames.begin(), KeyNames.end(), name);
-        if (colon < 0 || key == KeyNames.end())
+        const auto key = std::find(kKeyNames.begin(), kKeyNames.end(), name);
+        if (colon < 0 || key == kKeyNames.end())
             return Refused(why, QStringLiteral("The manifest has an unknown key"));
-        std::optional<QString>& value = values[key - KeyNames.begin()];
+        std::optional<QString>& value = values[key - kKeyNames.begin()];
         if (value) return Refused(why, QStringLiteral("The manifest repeats the key %1").arg(name));
         const qsizetype start =
             colon + 1 < line.size() && line.at(colon + 1) == u' ' ? colon + 2 : colon + 1;
@@ -68,7 +68,8 @@ std::optional<UpdateManifest> ParseUpdateManifest(const QByteArray& text, QStrin
     }
     for (int key = 0; key < KeyCount; ++key)
         if (!values[key])
-            return Refused(why, QStringLiteral("The manifest lacks the key %1").arg(KeyNames[key]));
+            return Refused(why,
+                           QStringLiteral("The manifest lacks the key %1").arg(kKeyNames[key]));
 
     UpdateManifest manifest;
     manifest.product = *values[Product];

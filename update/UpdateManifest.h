@@ -12,7 +12,7 @@
 //   Size: <the update file's size in bytes, decimal digits>
 //   RunParams: <the parameters the update is started with; may be empty>
 //
-// Refused as a whole: more than MaxManifestSize bytes, text that is not UTF-8, an unknown,
+// Refused as a whole: more than kMaxManifestSize bytes, text that is not UTF-8, an unknown,
 // repeated or missing key, an empty line, a control character (tab and carriage return
 // included), an empty product or version, a malformed digest or size.
 #pragma once
@@ -31,7 +31,7 @@ struct UpdateManifest {
     QString runParams;
 };
 
-inline constexpr qsizetype MaxManifestSize = 4096;
+inline constexpr qsizetype kMaxManifestSize = 4096;
 
 // The manifest of `text`; none, with the reason in `why`, when it breaks any rule above.
 std::optional<UpdateManifest> ParseUpdateManifest(const QByteArray& text, QString* why = nullptr);

@@ -23,8 +23,8 @@ namespace {
 
 using tenvara::Application;
 
-constexpr int ClientWidth = 411;
-constexpr int ClientHeight = 220;
+constexpr int kClientWidth = 411;
+constexpr int kClientHeight = 220;
 const QColor Silver(0xC0, 0xC0, 0xC0);
 
 QFont ArialFont(int pixels, bool bold = false) {
@@ -125,7 +125,7 @@ TfrmUpdate::~TfrmUpdate() { FormDestroy(this); }
 void TfrmUpdate::buildForm() {
     setObjectName("frmUpdate");
     setWindowTitle("Checking for a New Version ...");
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
     setFont(ArialFont(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));

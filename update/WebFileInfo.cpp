@@ -57,7 +57,7 @@ void TWebFileInfo::ParseInfoPage(const QStringList& lines) {
         &FProductAuthor, &FProductAuthorEMail, &FProductDateStr, &FDownloadURL, &FProductName,
         &FProductReadMe, &FProductReadMeExt,   &RedirectURL,     &FRunParams,   &FProductVersion,
     };
-    static_assert(std::size(targets) == TWfiTags::Members.size());
+    static_assert(std::size(targets) == TWfiTags::kMembers.size());
     for (std::size_t i = 0; i < values.size(); ++i) *targets[i] = values[i];
     if (!FProductDateStr.isEmpty()) FProductDate = ParseProductDate(FProductDateStr);
 }

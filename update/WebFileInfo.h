@@ -84,7 +84,7 @@ public:
 
     // How long a fetch of the product information page may take in all, redirects included,
     // before it ends as failed with "Connection timed out".
-    static constexpr int DefaultPageDeadlineMs = 60000;
+    static constexpr int kDefaultPageDeadlineMs = 60000;
     int PageDeadlineMs() const { return FPageDeadlineMs; }
     void SetPageDeadlineMs(int value) { FPageDeadlineMs = value; }
 
@@ -108,12 +108,12 @@ public:
     bool IsNewVersion() const;
 
     // Fetches and reads the product information page (no request while Active), following the
-    // redirects the page names, at most MaxRedirects of them, within PageDeadlineMs. Waits in the
+    // redirects the page names, at most kMaxRedirects of them, within PageDeadlineMs. Waits in the
     // modal "Please Wait" dialog, which Escape or its close box end as an abort. False with the
     // reason in LastError when the page could not be had. A client exception from starting the
     // request, and a date text that does not convert, are thrown.
     bool RetrieveInfo();
-    static constexpr int MaxRedirects = 10;
+    static constexpr int kMaxRedirects = 10;
 
     // A new, hidden "Please Wait" dialog with the given text in UIFont; the caller shows it
     // modally and frees it. Escape or its close box abort the running request.
@@ -143,7 +143,7 @@ public:
     // Fetches the text read-me and builds its window, hidden; none when the fetch failed.
     QDialog* CreateReadMeDialog();
     // Downloads DownloadURL into Target (a file, or a folder ending with a separator, which
-    // gets DownloadFileName), then its signature (at most CodeSignature::MaxSignatureSize),
+    // gets DownloadFileName), then its signature (at most CodeSignature::kMaxSignatureSize),
     // which is kept for the start and saved beside the file, never through a symbolic link.
     bool DownloadUpdate(const QString& Target);
     // Downloads one address into one file with the progress dialog. The file is written as the
@@ -212,7 +212,7 @@ private:
     QFont FUIFont;  // the dialogs use this object directly
     bool FUIOwnerFont = true;
     TWfiVersionFormat FVersionFormat = wfivBuildNumber;
-    int FPageDeadlineMs = DefaultPageDeadlineMs;
+    int FPageDeadlineMs = kDefaultPageDeadlineMs;
 
     QString FDownloadURL;
     QString FProductName;

@@ -58,7 +58,7 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
 
     // The page is freed with the request, or before by HandleAppException when a client
     // exception ends the wait.
-    TRequestGuard request(new TPageBuffer(MaxInfoPageSize, this));
+    TRequestGuard request(new TPageBuffer(kMaxInfoPageSize, this));
     request.Attach(*client);
     FLastError.clear();
     client->URL = RedirectURL.isEmpty() ? FHomeURL : RedirectURL;
@@ -84,7 +84,7 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
     if (succeeded) ReadInfoPage(page->data());
 
     if (!RedirectURL.isEmpty()) {
-        if (redirectsFollowed >= MaxRedirects) {
+        if (redirectsFollowed >= kMaxRedirects) {
             ClearResults();
             FLastError = "Too many redirects";
             FActive = false;

@@ -142,7 +142,7 @@ std::optional<QString> TWebFileInfo::ManifestRefusal(const UpdateManifest& manif
 
 QString TWebFileInfo::ChooseUpdateFile() {
     SaveFileRequest request;
-    request.filter = QString::fromLatin1(UpdateFileFilter);
+    request.filter = QString::fromLatin1(kUpdateFileFilter);
     request.filterIndex = 1;
     request.fileName = ShownValue(FDownloadFileName);
     request.overwritePrompt = true;
@@ -202,7 +202,7 @@ QDialog* TWebFileInfo::CreateReadMeDialog() {
     THttpCli* client = FHttpClient;
     // The text is freed with the request, or before by HandleAppException when a client
     // exception ends the wait.
-    TRequestGuard request(new TPageBuffer(MaxInfoPageSize, this));
+    TRequestGuard request(new TPageBuffer(kMaxInfoPageSize, this));
     request.Attach(*client);
     FLastError.clear();
     client->URL = FProductReadMe;
@@ -229,7 +229,7 @@ bool TWebFileInfo::DownloadUpdate(const QString& Target) {
     // started, but it stays downloaded, so its failure is left to the signature check.
     const QString reason = FLastError;
     {
-        TRequestGuard request(new TPageBuffer(CodeSignature::MaxSignatureSize, this));
+        TRequestGuard request(new TPageBuffer(CodeSignature::kMaxSignatureSize, this));
         if (DownloadInto(FDownloadURL + QStringLiteral(".sig"), request, "Downloading Update") &&
             request.Stream()) {
             signature_ = static_cast<TPageBuffer*>(request.Stream())->data();

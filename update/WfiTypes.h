@@ -72,7 +72,7 @@ struct TWfiTags {
     QString VersionTag;
 
     // The ten names in a fixed order; the page reader reports its values in the same order.
-    static constexpr std::array<QString TWfiTags::*, 10> Members{
+    static constexpr std::array<QString TWfiTags::*, 10> kMembers{
         &TWfiTags::AuthorTag,    &TWfiTags::AuthorEMailTag, &TWfiTags::DateTag,
         &TWfiTags::DownloadTag,  &TWfiTags::ProductNameTag, &TWfiTags::ReadMeTag,
         &TWfiTags::ReadMeExtTag, &TWfiTags::RedirectTag,    &TWfiTags::RunParamsTag,
@@ -80,7 +80,7 @@ struct TWfiTags {
     };
 
     bool allEmpty() const {
-        for (auto member : Members)
+        for (auto member : kMembers)
             if (!(this->*member).isEmpty()) return false;
         return true;
     }

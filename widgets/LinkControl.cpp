@@ -6,7 +6,7 @@ namespace tenvara {
 
 void LinkControl::click() {
     if (address_.isEmpty()) return;
-    if (!ShellOpen::openAddress(address_.left(MaxAddressLength))) ShellOpen::beep();
+    if (!ShellOpen::openAddress(address_.left(kMaxAddressLength))) ShellOpen::beep();
 }
 
 }  // namespace tenvara

@@ -11,7 +11,7 @@ class LinkControl : public QObject {
 
 public:
     // Longer addresses are cut to this many characters before they are opened.
-    static constexpr int MaxAddressLength = 1023;
+    static constexpr int kMaxAddressLength = 1023;
 
     explicit LinkControl(QObject* parent = nullptr) : QObject(parent) {}
 

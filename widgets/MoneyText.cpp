@@ -10,8 +10,8 @@ namespace tenvara::money {
 
 namespace {
 
-constexpr long double CentLimit = 0x1p63L;               // first magnitude a qint64 cannot hold
-constexpr qint64 ScientificCents = 100'000'000'000'000;  // 10^(ShownDigits + 2)
+constexpr long double kCentLimit = 0x1p63L;               // first magnitude a qint64 cannot hold
+constexpr qint64 kScientificCents = 100'000'000'000'000;  // 10^(ShownDigits + 2)
 
 // Mantissa with up to 15 significant digits, trailing zeros dropped: 1.5E+13.
 QString scientificText(long double amount, const QLocale& locale) {
@@ -28,7 +28,7 @@ QString scientificText(long double amount, const QLocale& locale) {
 }  // namespace
 
 bool fitsInCents(long double amount) {
-    return std::fabs(amount * 100.0L) < CentLimit;  // false for NaN as well
+    return std::fabs(amount * 100.0L) < kCentLimit;  // false for NaN as well
 }
 
 qint64 centsOf(long double amount) {
@@ -39,7 +39,7 @@ qint64 centsOf(long double amount) {
 
 QString shownText(long double amount, const QLocale& locale) {
     const qint64 cents = centsOf(amount);
-    if (cents >= ScientificCents || cents <= -ScientificCents)
+    if (cents >= kScientificCents || cents <= -kScientificCents)
         return scientificText(static_cast<long double>(cents) / 100, locale);
     // Below 10^14 the count is exact in a double, and so is its nearest quotient to two places.
     return locale.toCurrencyString(static_cast<double>(cents) / 100.0, QString(), 2);

@@ -10,7 +10,7 @@
 namespace tenvara::money {
 
 // Digits before the decimal separator beyond which an amount is shown in scientific form.
-inline constexpr int ShownDigits = 12;
+inline constexpr int kShownDigits = 12;
 
 // The amount rounded to whole cents, halves to the even cent. Throws EMathError (InvalidOp)
 // when the count does not fit a signed 64-bit integer or the amount is not finite.

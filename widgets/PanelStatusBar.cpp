@@ -8,7 +8,7 @@
 namespace tenvara {
 
 namespace {
-constexpr int TextMargin = 3;
+constexpr int kTextMargin = 3;
 }
 
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
@@ -38,7 +38,7 @@ void PanelStatusBar::setPanelWidth(int index, int width) {
 
 QRect PanelStatusBar::panelRect(int index) const {
     int left = 0;
-    for (int i = 0; i < index; ++i) left += panels_[i].width + PanelGap;
+    for (int i = 0; i < index; ++i) left += panels_[i].width + kPanelGap;
     return QRect(left, 0, panels_[index].width, height());
 }
 
@@ -68,7 +68,7 @@ void PanelStatusBar::paintEvent(QPaintEvent*) {
             alignment = Qt::AlignLeft;
         const int margin = alignment & Qt::AlignHCenter ? 0 : 1;
         painter.drawText(
-            area.adjusted(margin + (p.bevel == Bevel::None ? 0 : TextMargin - 1), 0, -margin, 0),
+            area.adjusted(margin + (p.bevel == Bevel::None ? 0 : kTextMargin - 1), 0, -margin, 0),
             int(alignment | Qt::AlignVCenter | Qt::TextDontClip), p.text);
         painter.restore();
     }

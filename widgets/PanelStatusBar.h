@@ -28,7 +28,7 @@ public:
     };
 
     // Space between two panels.
-    static constexpr int PanelGap = 2;
+    static constexpr int kPanelGap = 2;
 
     explicit PanelStatusBar(QWidget* parent = nullptr);
 

@@ -16,7 +16,7 @@ namespace tenvara {
 
 namespace {
 
-constexpr int TypedLengthLimit = 12;
+constexpr int kTypedLengthLimit = 12;
 
 }  // namespace
 
@@ -106,7 +106,7 @@ bool TNumEdit::typeChar(QChar c) {
     const int points = after.count(point);
     const int minuses = after.count(minus);
     if (points > 1 || minuses > 1) return false;
-    const int limit = TypedLengthLimit + points + minuses;
+    const int limit = kTypedLengthLimit + points + minuses;
     if (after.size() > limit && after.size() > text().size()) return false;
 
     insert(typed);

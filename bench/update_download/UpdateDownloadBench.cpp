@@ -38,8 +38,8 @@ namespace {
 
 using tenvara::test::LoopbackHttpServer;
 
-constexpr qint64 OneGiB = qint64(1) << 30;
-const char* const UpdatePath = "/update.bin";
+constexpr qint64 kOneGiB = qint64(1) << 30;
+const char* const kUpdatePath = "/update.bin";
 
 double MiB(qint64 bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
@@ -52,7 +52,7 @@ int Serve(int argc, char** argv, qint64 size) {
     tenvara::test::HttpAnswer answer;
     answer.mode = tenvara::test::HttpAnswer::Mode::Generated;
     answer.generatedSize = size;
-    server.serve(UpdatePath, answer);
+    server.serve(kUpdatePath, answer);
     std::printf("PORT %u\n", server.port());
     std::fflush(stdout);
     return app.exec();
@@ -191,7 +191,7 @@ int Run(qint64 size) {
     const std::string port = ReadLine(server.out).substr(5);
     close(server.out);
     if (server.pid < 0 || port.empty()) return 1;
-    const std::string address = "http://127.0.0.1:" + port + UpdatePath;
+    const std::string address = "http://127.0.0.1:" + port + kUpdatePath;
     std::printf("loopback download of %lld bytes from %s\n", static_cast<long long>(size),
                 address.c_str());
 
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     if (mode == "fetch" && argc == 4)
         return Fetch(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (mode == "verify" && argc == 3) return Verify(QString::fromLocal8Bit(argv[2]));
-    const qint64 size = argc > 1 ? std::atoll(argv[1]) : OneGiB;
+    const qint64 size = argc > 1 ? std::atoll(argv[1]) : kOneGiB;
     if (size <= 0) {
         std::fprintf(stderr, "usage: %s [bytes]\n", argv[0]);
         return 2;

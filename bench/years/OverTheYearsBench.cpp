@@ -10,6 +10,7 @@
 #include "calc/ByYear.h"
 #include "platform/Application.h"
 #include "settings/SavedValues.h"
+#include "tests/support/FindControl.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
 #include "widgets/TFnpNumericEdit.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using tenvara::test::Find;
 void YearTable(benchmark::State& state) {
     tenvara::ComparisonInputs inputs = tenvara::DefaultInputs();
     inputs.TermInYears = static_cast<int32_t>(state.range(0));
@@ -33,7 +35,7 @@ enum class Page { Without, Hidden, Shown };
 // `paint`, the window is painted afterwards, as the event loop would.
 void Recalculate(benchmark::State& state, Page mode, bool paint) {
     QTemporaryDir folder;
-    QFile ini(folder.filePath(tenvara::settingsFileName));
+    QFile ini(folder.filePath(tenvara::kSettingsFileName));
     if (!ini.open(QIODevice::WriteOnly)) {
         state.SkipWithError("no settings file");
         return;
@@ -42,21 +44,23 @@ void Recalculate(benchmark::State& state, Page mode, bool paint) {
     ini.close();
 
     TfrmMain frm(folder.path(), "tenvara-bench-years");
-    frm.edtTermYears->setValue(40);  // the longest table the page usually shows
+    // The longest table the page usually shows.
+    Find<TFnpNumericEdit>(frm, "edtTermYears")->setValue(40);
     frm.show();
-    OverTheYearsPage* const page = frm.pageOverTheYears;
-    if (mode == Page::Without) frm.pageOverTheYears = nullptr;
-    frm.nbkMain->setCurrentIndex(mode == Page::Shown ? frm.nbkMain->indexOf(page) : 0);
+    auto* const notebook = Find<QTabWidget>(frm, "nbkMain");
+    auto* const page = Find<OverTheYearsPage>(frm, "pageOverTheYears");
+    if (mode == Page::Without) delete page;  // the window goes on without it
+    notebook->setCurrentIndex(mode == Page::Shown ? notebook->indexOf(page) : 0);
     QApplication::processEvents();
 
+    auto* const rentBox = Find<TNumEdit>(frm, "edtCurrentRent");
     double rent = 750;
     for (auto _ : state) {
         rent = rent == 750 ? 751 : 750;
-        frm.edtCurrentRent->setValue(rent);
-        frm.CalcTNV(frm.edtCurrentRent);
+        rentBox->setValue(rent);
+        frm.CalcTNV(rentBox);
         if (paint) frm.repaint();
     }
-    frm.pageOverTheYears = page;
     frm.hide();
 }
 

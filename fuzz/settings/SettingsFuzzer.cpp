@@ -21,7 +21,7 @@ const char* const keys[][2] = {
     {"LastValues", "PropertyTaxRate"}, {"LastValues", "IncomeTaxRate"},
     {"GeneralValues", "Run"},
 };
-constexpr int keyCount = sizeof keys / sizeof keys[0];
+constexpr int kKeyCount = sizeof keys / sizeof keys[0];
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -53,7 +53,7 @@ QString storedForm(QString value) {
     qsizetype from = 0, to = value.size();
     while (from < to && (value[from] == u' ' || value[from] == u'\t')) ++from;
     while (to > from && (value[to - 1] == u' ' || value[to - 1] == u'\t')) --to;
-    return value.mid(from, to - from).left(IniText::maxValueLength);
+    return value.mid(from, to - from).left(IniText::kMaxValueLength);
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const IniText ini(bytes);
 
-    std::optional<QString> before[keyCount];
-    for (int i = 0; i < keyCount; ++i) {
+    std::optional<QString> before[kKeyCount];
+    for (int i = 0; i < kKeyCount; ++i) {
         before[i] = ini.value(keys[i][0], keys[i][1]);
         if (before[i]) checkNumbers(*before[i]);
     }
@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Write one key, chosen and valued by the input's last bytes.
     if (size == 0) return 0;
-    const int target = data[size - 1] % keyCount;
+    const int target = data[size - 1] % kKeyCount;
     const QString value = QString::fromLatin1(bytes.right(qMin<qsizetype>(qsizetype(size), 40)));
     const IniText after(ini.withValue(keys[target][0], keys[target][1], value));
-    for (int i = 0; i < keyCount; ++i) {
+    for (int i = 0; i < kKeyCount; ++i) {
         if (i == target) {
             check(after.value(keys[i][0], keys[i][1]) == storedForm(value));
         } else {

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(manifest.has_value() == why.isEmpty());
     if (!manifest) return 0;
 
-    Check(bytes.size() <= MaxManifestSize);
+    Check(bytes.size() <= kMaxManifestSize);
     Check(!manifest->product.isEmpty() && !manifest->version.isEmpty());
     Check(manifest->sha256.size() == 32);
     Check(manifest->size >= 0);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "\nRunParams: " + manifest->runParams.toUtf8() + "\n";
     // Written out with a blank after every colon it may grow past the limit; else it reads back.
     const std::optional<UpdateManifest> again = ParseUpdateManifest(written);
-    if (written.size() <= MaxManifestSize) {
+    if (written.size() <= kMaxManifestSize) {
         Check(again.has_value());
         Check(again->product == manifest->product && again->version == manifest->version &&
               again->sha256 == manifest->sha256 && again->size == manifest->size &&

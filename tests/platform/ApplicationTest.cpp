@@ -194,7 +194,7 @@ TEST(ApplicationHint, TimingGoesToTheStyleAndLongHintsWrap) {
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);
     app.setHintPause(250);
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
-    app.setHintPause(Application::DefaultHintPause);
+    app.setHintPause(Application::kDefaultHintPause);
 
     const QFont font;
     EXPECT_EQ(tenvara::HintStyle::wrapped("Exit", font), "Exit");
@@ -209,7 +209,7 @@ TEST(ApplicationHint, TimingGoesToTheStyleAndLongHintsWrap) {
 }
 
 TEST(ApplicationHint, TooltipShowsThroughTheHintWindowWrappedAtItsWidth) {
-    Application::instance().setHintHidePause(Application::DefaultHintHidePause);
+    Application::instance().setHintHidePause(Application::kDefaultHintHidePause);
     QWidget label;
     const QString hint =
         "This is what you will still owe on your mortgage loan at the time you plan to sell.";

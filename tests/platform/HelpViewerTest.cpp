@@ -20,7 +20,7 @@ using tenvara::HelpViewer;
 
 namespace {
 
-const QString HelpPath = QStringLiteral(TENVARA_HELP_FILE);
+const QString kHelpPath = QStringLiteral(TENVARA_HELP_FILE);
 
 class HelpViewerTest : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(HelpViewerTest, OpensAtTheWelcomeTopic) {
     HelpViewer* viewer = HelpViewer::instance();
-    EXPECT_TRUE(viewer->showTopic(HelpPath, 10000));
+    EXPECT_TRUE(viewer->showTopic(kHelpPath, 10000));
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->currentTopic(), 10000);
     EXPECT_TRUE(viewer->pageText().startsWith("Welcome to Tenvara"));
@@ -57,14 +57,14 @@ TEST_F(HelpViewerTest, MissingFileGetsTheViewersOwnMessage) {
 
 TEST_F(HelpViewerTest, UnknownTopicShowsTheContentsAndFails) {
     HelpViewer* viewer = HelpViewer::instance();
-    EXPECT_FALSE(viewer->showTopic(HelpPath, 4711));
+    EXPECT_FALSE(viewer->showTopic(kHelpPath, 4711));
     EXPECT_TRUE(viewer->pageText().contains("Contents"));
     EXPECT_TRUE(viewer->pageText().contains("4711"));
 }
 
 TEST_F(HelpViewerTest, ContentsListEveryTopicAndItsLinksLead_there) {
     HelpViewer* viewer = HelpViewer::instance();
-    ASSERT_TRUE(viewer->showContents(HelpPath));
+    ASSERT_TRUE(viewer->showContents(kHelpPath));
     EXPECT_EQ(viewer->currentTopic(), 0);
     EXPECT_TRUE(viewer->pageText().contains("Current Rent"));
     emit viewer->browser()->anchorClicked(QUrl("#10110"));
@@ -74,7 +74,7 @@ TEST_F(HelpViewerTest, ContentsListEveryTopicAndItsLinksLead_there) {
 
 TEST_F(HelpViewerTest, KeywordSearchFindsTheTopic) {
     HelpViewer* viewer = HelpViewer::instance();
-    ASSERT_TRUE(viewer->showSearch(HelpPath));
+    ASSERT_TRUE(viewer->showSearch(kHelpPath));
     ASSERT_GT(viewer->indexList()->count(), 30);
     QTest::keyClicks(viewer->searchField(), "equi");
     ASSERT_NE(viewer->indexList()->currentItem(), nullptr);
@@ -83,16 +83,16 @@ TEST_F(HelpViewerTest, KeywordSearchFindsTheTopic) {
     QTest::keyClick(viewer->searchField(), Qt::Key_Return);
     EXPECT_EQ(viewer->currentTopic(), 10350);
 
-    ASSERT_TRUE(viewer->showSearch(HelpPath, "toss"));
+    ASSERT_TRUE(viewer->showSearch(kHelpPath, "toss"));
     QTest::keyClick(viewer->searchField(), Qt::Key_Return);
     EXPECT_EQ(viewer->currentTopic(), 10410);
 }
 
 TEST_F(HelpViewerTest, HelpOnHelpAndBack) {
     HelpViewer* viewer = HelpViewer::instance();
-    ASSERT_TRUE(viewer->showTopic(HelpPath, 10000));
-    ASSERT_TRUE(viewer->showHelpOnHelp(HelpPath));
-    EXPECT_EQ(viewer->currentTopic(), HelpViewer::UsingHelpTopic);
+    ASSERT_TRUE(viewer->showTopic(kHelpPath, 10000));
+    ASSERT_TRUE(viewer->showHelpOnHelp(kHelpPath));
+    EXPECT_EQ(viewer->currentTopic(), HelpViewer::kUsingHelpTopic);
     EXPECT_TRUE(viewer->pageText().startsWith("Using Help"));
     const auto buttons = viewer->findChildren<QPushButton*>();
     for (QPushButton* b : buttons)
@@ -101,7 +101,7 @@ TEST_F(HelpViewerTest, HelpOnHelpAndBack) {
 }
 
 TEST_F(HelpViewerTest, QuitClosesTheHelpThisProgramOpened) {
-    HelpViewer::instance()->showTopic(HelpPath, 10000);
+    HelpViewer::instance()->showTopic(kHelpPath, 10000);
     QPointer<HelpViewer> viewer = HelpViewer::existing();
     ASSERT_TRUE(viewer);
     HelpViewer::quit();
@@ -113,7 +113,7 @@ TEST_F(HelpViewerTest, QuitClosesTheHelpThisProgramOpened) {
 // topic leads to a topic that exists.
 TEST(HelpFileTest, ExplainsEveryBoxAndResult) {
     HelpFile file;
-    ASSERT_TRUE(file.load(HelpPath));
+    ASSERT_TRUE(file.load(kHelpPath));
     QSet<QString> titles;
     for (const auto& topic : file.topics()) titles << topic.title;
     const char* boxes[] = {
@@ -143,9 +143,9 @@ TEST(HelpFileTest, ExplainsEveryBoxAndResult) {
     };
     for (const char* box : boxes) EXPECT_TRUE(titles.contains(box)) << box;
     ASSERT_NE(file.topic(10000), nullptr);
-    ASSERT_NE(file.topic(HelpViewer::UsingHelpTopic), nullptr);
+    ASSERT_NE(file.topic(HelpViewer::kUsingHelpTopic), nullptr);
 
-    QFile raw(HelpPath);
+    QFile raw(kHelpPath);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(raw.readAll());
     static const QRegularExpression link("href=\"#(\\d+)\"");

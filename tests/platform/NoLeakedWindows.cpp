@@ -18,7 +18,7 @@ class NoLeakedWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
-const bool registered = [] {
+const bool kRegistered = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new NoLeakedWindows);
     return true;
 }();

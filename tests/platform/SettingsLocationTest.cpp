@@ -54,11 +54,11 @@ TEST(SettingsLocationRule, UserFolderFollowsXdgConfigHome) {
     }
 }
 
-constexpr QFileDevice::Permissions ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                    QFileDevice::ReadOther | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions OpenFolder = ReadOnlyFolder | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions ReadOnlyFile =
+constexpr QFileDevice::Permissions kReadOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOpenFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kReadOnlyFile =
     QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 QByteArray contents(const QString& path) {
@@ -71,16 +71,16 @@ class SettingsLocationOnDisk : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        ASSERT_TRUE(QFile::setPermissions(dir_.path(), ReadOnlyFolder | QFileDevice::WriteOwner));
+        ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadOnlyFolder | QFileDevice::WriteOwner));
         program_ = dir_.filePath("program");
         home_ = dir_.filePath("home");
         makeFolders();
     }
-    void TearDown() override { QFile::setPermissions(program_, OpenFolder); }
+    void TearDown() override { QFile::setPermissions(program_, kOpenFolder); }
 
     // An empty program folder and an empty home of the user's.
     void makeFolders() {
-        QFile::setPermissions(program_, OpenFolder);
+        QFile::setPermissions(program_, kOpenFolder);
         QDir(program_).removeRecursively();
         QDir(home_).removeRecursively();
         ASSERT_TRUE(QDir().mkdir(program_) && QDir().mkdir(home_));
@@ -98,12 +98,13 @@ protected:
             if (*fileWritable)
                 ASSERT_TRUE(giveToOrdinaryUser(file));
             else
-                ASSERT_TRUE(QFile::setPermissions(file, ReadOnlyFile));
+                ASSERT_TRUE(QFile::setPermissions(file, kReadOnlyFile));
         }
         if (folderWritable) {
             ASSERT_TRUE(giveToOrdinaryUser(program_));
         }
-        ASSERT_TRUE(QFile::setPermissions(program_, folderWritable ? OpenFolder : ReadOnlyFolder));
+        ASSERT_TRUE(
+            QFile::setPermissions(program_, folderWritable ? kOpenFolder : kReadOnlyFolder));
     }
 
     std::string check(const std::function<std::string()>& steps) {

@@ -24,7 +24,7 @@ namespace {
 // A title of its own for each test, so that tests never meet each other or a running program.
 QString uniqueTitle() { return "TenvaraTest" + QUuid::createUuid().toString(QUuid::Id128); }
 
-const char* const ChildTitleVariable = "TENVARA_SINGLE_INSTANCE_CHILD_TITLE";
+const char* const kChildTitleVariable = "TENVARA_SINGLE_INSTANCE_CHILD_TITLE";
 
 TEST(SingleInstanceTest, SecondCopyLearnsToEndAndTheFirstComesForward) {
     const QString title = uniqueTitle();
@@ -178,7 +178,7 @@ TEST(SingleInstanceTest, WithoutAnyLockTheProgramStillStarts) {
 
 // Run by the test below in a second process of this program.
 TEST(SingleInstanceChild, RunsAsSecondCopy) {
-    const QString title = qEnvironmentVariable(ChildTitleVariable);
+    const QString title = qEnvironmentVariable(kChildTitleVariable);
     if (title.isEmpty()) GTEST_SKIP() << "runs only as the second process of the two-process test";
     SingleInstance copy(title);
     EXPECT_FALSE(copy.isFirst());
@@ -192,7 +192,7 @@ TEST(SingleInstanceTest, SecondProcessEndsAndBringsTheFirstForward) {
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ChildTitleVariable, title);
+    env.insert(kChildTitleVariable, title);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceChild.*"});
     ASSERT_TRUE(child.waitForFinished(30000));

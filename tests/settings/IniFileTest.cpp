@@ -122,7 +122,7 @@ TEST_P(IniFileWriteTest, ChangesOnlyTheKeysLine) {
         << "a temporary file was left behind";
 }
 
-const QByteArray handEdited =
+const QByteArray kHandEdited =
     "; my settings\r\n"
     "\r\n"
     "[LastValues]\r\n"
@@ -138,16 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WriteCase{"NewFile", QByteArray(), "LastValues", "CurrentRent", "750",
                   "[LastValues]\nCurrentRent=750\n"},
-        WriteCase{"ReplaceInPlace", handEdited, "lastvalues", "currentrent", "750",
+        WriteCase{"ReplaceInPlace", kHandEdited, "lastvalues", "currentrent", "750",
                   "; my settings\r\n\r\n[LastValues]\r\nCurrentRent = 750\r\n  ; a "
                   "note\r\nTermInYears=15\r\n"
                   "\r\n[Mine]\r\nx=1\r\n"},
-        WriteCase{"AddKeyAtEndOfSection", handEdited, "LastValues", "InterestRate", "7.5",
+        WriteCase{"AddKeyAtEndOfSection", kHandEdited, "LastValues", "InterestRate", "7.5",
                   "; my settings\r\n\r\n[LastValues]\r\nCurrentRent = 700   \r\n  ; a "
                   "note\r\nTermInYears=15\r\n"
                   "InterestRate=7.5\r\n\r\n[Mine]\r\nx=1\r\n"},
-        WriteCase{"AddSectionAtEnd", handEdited, "GeneralValues", "Run", "1",
-                  handEdited + "\r\n[GeneralValues]\r\nRun=1\r\n"},
+        WriteCase{"AddSectionAtEnd", kHandEdited, "GeneralValues", "Run", "1",
+                  kHandEdited + "\r\n[GeneralValues]\r\nRun=1\r\n"},
         WriteCase{"AddKeyAfterLastLineWithoutLineEnd", "[S]\nA=1", "S", "B", "2",
                   "[S]\nA=1\nB=2\n"},
         WriteCase{"AddSectionAfterLastLineWithoutLineEnd", "[S]\nA=1", "T", "B", "2",

@@ -62,26 +62,25 @@ TEST_P(ParseDecimalTest, ReadsOnlySignDigitsOneSeparatorAndExponent) {
     EXPECT_EQ(parseDecimal(text, deDE), c.de) << c.text;
 }
 
-constexpr std::nullopt_t no = std::nullopt;
+constexpr std::nullopt_t kNo = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseDecimalTest,
-    testing::Values(ParseCase{"750", 750, 750}, ParseCase{"7.5", 7.5, no},
-                    ParseCase{"7,5", no, 7.5}, ParseCase{"-7.5", -7.5, no}, ParseCase{"+2", 2, 2},
-                    ParseCase{"007", 7, 7}, ParseCase{"5.", 5, no}, ParseCase{".5", 0.5, no},
-                    ParseCase{",5", no, 0.5}, ParseCase{"1.5E20", 1.5e20, no},
-                    ParseCase{"1,5E20", no, 1.5e20}, ParseCase{"5E-5", 5e-5, 5e-5},
-                    ParseCase{"1e+3", 1000, 1000}, ParseCase{"7.12345", 7.12345, no},
-                    ParseCase{"", no, no}, ParseCase{" 7", no, no}, ParseCase{"7 ", no, no},
-                    ParseCase{"1,000.5", no, no}, ParseCase{"1.000,5", no, no},
-                    ParseCase{"1.2.3", no, no}, ParseCase{"1,2,3", no, no}, ParseCase{".", no, no},
-                    ParseCase{"-", no, no}, ParseCase{"+-1", no, no}, ParseCase{"1e", no, no},
-                    ParseCase{"1e+", no, no}, ParseCase{"e5", no, no}, ParseCase{"1E5E5", no, no},
-                    ParseCase{"0x10", no, no}, ParseCase{"abc", no, no}, ParseCase{"12abc", no, no},
-                    ParseCase{"inf", no, no}, ParseCase{"nan", no, no}, ParseCase{"1e400", no, no},
-                    ParseCase{"-1e400", no, no}, ParseCase{"1e-400", no, no},
-                    ParseCase{"\xd9\xa1", no, no} /* an Arabic-Indic digit */,
-                    ParseCase{"7.5\n", no, no}));
+    testing::Values(
+        ParseCase{"750", 750, 750}, ParseCase{"7.5", 7.5, kNo}, ParseCase{"7,5", kNo, 7.5},
+        ParseCase{"-7.5", -7.5, kNo}, ParseCase{"+2", 2, 2}, ParseCase{"007", 7, 7},
+        ParseCase{"5.", 5, kNo}, ParseCase{".5", 0.5, kNo}, ParseCase{",5", kNo, 0.5},
+        ParseCase{"1.5E20", 1.5e20, kNo}, ParseCase{"1,5E20", kNo, 1.5e20},
+        ParseCase{"5E-5", 5e-5, 5e-5}, ParseCase{"1e+3", 1000, 1000},
+        ParseCase{"7.12345", 7.12345, kNo}, ParseCase{"", kNo, kNo}, ParseCase{" 7", kNo, kNo},
+        ParseCase{"7 ", kNo, kNo}, ParseCase{"1,000.5", kNo, kNo}, ParseCase{"1.000,5", kNo, kNo},
+        ParseCase{"1.2.3", kNo, kNo}, ParseCase{"1,2,3", kNo, kNo}, ParseCase{".", kNo, kNo},
+        ParseCase{"-", kNo, kNo}, ParseCase{"+-1", kNo, kNo}, ParseCase{"1e", kNo, kNo},
+        ParseCase{"1e+", kNo, kNo}, ParseCase{"e5", kNo, kNo}, ParseCase{"1E5E5", kNo, kNo},
+        ParseCase{"0x10", kNo, kNo}, ParseCase{"abc", kNo, kNo}, ParseCase{"12abc", kNo, kNo},
+        ParseCase{"inf", kNo, kNo}, ParseCase{"nan", kNo, kNo}, ParseCase{"1e400", kNo, kNo},
+        ParseCase{"-1e400", kNo, kNo}, ParseCase{"1e-400", kNo, kNo},
+        ParseCase{"\xd9\xa1", kNo, kNo} /* an Arabic-Indic digit */, ParseCase{"7.5\n", kNo, kNo}));
 
 // A stored number takes "." or "," as its decimal separator under either locale: the program
 // writes no thousands separator, so a lone comma can only be a decimal one.
@@ -89,10 +88,10 @@ TEST(ParseStoredDecimal, EitherSeparatorButOnlyOne) {
     const struct {
         const char* text;
         std::optional<double> value;
-    } cases[] = {{"7.5", 7.5},       {"7,5", 7.5},    {"-2,25", -2.25}, {"1,5E20", 1.5e20},
-                 {"1.5E20", 1.5e20}, {",5", 0.5},     {"5.", 5},        {"150,000", 150},
-                 {"750", 750},       {"1,000.5", no}, {"1.000,5", no},  {"1,2,3", no},
-                 {"1.2.3", no},      {"", no},        {".", no},        {"7,5%", no}};
+    } cases[] = {{"7.5", 7.5},       {"7,5", 7.5},     {"-2,25", -2.25}, {"1,5E20", 1.5e20},
+                 {"1.5E20", 1.5e20}, {",5", 0.5},      {"5.", 5},        {"150,000", 150},
+                 {"750", 750},       {"1,000.5", kNo}, {"1.000,5", kNo}, {"1,2,3", kNo},
+                 {"1.2.3", kNo},     {"", kNo},        {".", kNo},       {"7,5%", kNo}};
     for (const auto& c : cases) {
         EXPECT_EQ(parseStoredDecimal(QString::fromUtf8(c.text), enUS), c.value) << c.text;
         EXPECT_EQ(parseStoredDecimal(QString::fromUtf8(c.text), deDE), c.value) << c.text;

@@ -22,7 +22,7 @@ namespace {
 using test::TestIdentity;
 using test::TestSigning;
 
-const QString Maker = QStringLiteral("Brackenfold Test Signer");
+const QString kMaker = QStringLiteral("Brackenfold Test Signer");
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -39,20 +39,20 @@ void WriteAll(const QString& path, const QByteArray& data) {
 TestIdentity MakerWith(const TestIdentity& root, void (*change)(test::TestSignerProfile&)) {
     test::TestSignerProfile profile;
     change(profile);
-    return TestSigning::makeSigner(root, Maker, profile);
+    return TestSigning::makeSigner(root, kMaker, profile);
 }
 
 struct Keys {
     TestIdentity root = TestSigning::makeRoot("Test Code Signing Root");
-    TestIdentity maker = TestSigning::makeSigner(root, Maker);
+    TestIdentity maker = TestSigning::makeSigner(root, kMaker);
     TestIdentity makerRsa =
         MakerWith(root, [](test::TestSignerProfile& p) { p.key = test::TestKey::Rsa2048; });
-    TestIdentity expired = TestSigning::makeSigner(root, Maker, test::TestValidity::Expired());
+    TestIdentity expired = TestSigning::makeSigner(root, kMaker, test::TestValidity::Expired());
     TestIdentity otherName = TestSigning::makeSigner(root, "Somebody Else");
-    TestIdentity selfSigned = TestSigning::makeSelfSigned(Maker);
+    TestIdentity selfSigned = TestSigning::makeSelfSigned(kMaker);
     TestIdentity otherRoot =
         TestSigning::makeRoot("Test Code Signing Root");  // same name, other key
-    TestIdentity makerUnderOtherRoot = TestSigning::makeSigner(otherRoot, Maker);
+    TestIdentity makerUnderOtherRoot = TestSigning::makeSigner(otherRoot, kMaker);
     // Certificates under the right root with the maker's name, but not meant for signing code.
     TestIdentity webServer =
         MakerWith(root, [](test::TestSignerProfile& p) { p.extendedKeyUsage = "serverAuth"; });
@@ -81,17 +81,17 @@ const Keys& TheKeys() {
     return keys;
 }
 
-const QByteArray Manifest = test::TestManifest::For("program", "1.5.01", "--silent").text();
+const QByteArray kManifest = test::TestManifest::For("program", "1.5.01", "--silent").text();
 
 QByteArray Sign(const TestIdentity& signer, const char* digest = "SHA256") {
-    const QByteArray der = TestSigning::signContent(Manifest, signer, digest);
+    const QByteArray der = TestSigning::signContent(kManifest, signer, digest);
     EXPECT_FALSE(der.isEmpty()) << "OpenSSL made no signature with " << digest;
     return der;
 }
 
 // The same signature with its content left outside (a detached signature).
 QByteArray SignDetached(const TestIdentity& signer) {
-    BIO* in = BIO_new_mem_buf(Manifest.constData(), static_cast<int>(Manifest.size()));
+    BIO* in = BIO_new_mem_buf(kManifest.constData(), static_cast<int>(kManifest.size()));
     CMS_ContentInfo* cms = CMS_sign(signer.certificate.get(), signer.key.get(), nullptr, in,
                                     CMS_DETACHED | CMS_BINARY);
     BIO* out = BIO_new(BIO_s_mem());
@@ -112,7 +112,7 @@ struct SignatureCase {
     const char* why = "";  // part of the reason, where the case could fail for another one
 };
 
-const SignatureCase Cases[] = {
+const SignatureCase kCases[] = {
     {"Good", [](const Keys& k) { return Sign(k.maker); }, true},
     {"GoodRsa", [](const Keys& k) { return Sign(k.makerRsa); }, true},
     {"GoodSha512", [](const Keys& k) { return Sign(k.maker, "SHA512"); }, true},
@@ -150,13 +150,13 @@ const SignatureCase Cases[] = {
     {"SignaturePaddedToTheLimit",
      [](const Keys& k) {
          const QByteArray der = Sign(k.maker);
-         return der + QByteArray(CodeSignature::MaxSignatureSize - der.size(), '\0');
+         return der + QByteArray(CodeSignature::kMaxSignatureSize - der.size(), '\0');
      },
      true},
     {"SignatureLargerThanTheLimit",
      [](const Keys& k) {
          const QByteArray der = Sign(k.maker);
-         return der + QByteArray(CodeSignature::MaxSignatureSize - der.size() + 1, '\0');
+         return der + QByteArray(CodeSignature::kMaxSignatureSize - der.size() + 1, '\0');
      },
      false, "larger than 1048576 bytes"},
     {"SignerFromDifferentRoot", [](const Keys& k) { return Sign(k.makerUnderOtherRoot); }, false,
@@ -186,20 +186,20 @@ class CodeSignatureTable : public ::testing::TestWithParam<SignatureCase> {};
 
 TEST_P(CodeSignatureTable, ValidOnlyForTheMakersUntouchedSignature) {
     const SignatureCase& c = GetParam();
-    const CodeSignature signature(TheKeys().root.certificatePem(), Maker);
+    const CodeSignature signature(TheKeys().root.certificatePem(), kMaker);
     const CodeSignatureCheck check = signature.check(c.signature(TheKeys()));
     EXPECT_EQ(check.valid, c.valid) << check.reason.toStdString();
     EXPECT_EQ(check.reason.isEmpty(), c.valid);
     EXPECT_TRUE(check.reason.contains(QLatin1StringView(c.why))) << check.reason.toStdString();
     if (c.valid) {
-        EXPECT_EQ(check.signer, Maker);
-        EXPECT_EQ(check.content, Manifest);
+        EXPECT_EQ(check.signer, kMaker);
+        EXPECT_EQ(check.content, kManifest);
     } else {
         EXPECT_TRUE(check.content.isEmpty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CodeSignatureTable, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(kCases, CodeSignatureTable, ::testing::ValuesIn(kCases),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The signature is saved beside the update; a symbolic link at its name is never followed.
@@ -235,17 +235,17 @@ TEST(CodeSignature, OpensslCommandLineMakesAnAcceptedSignature) {
     ASSERT_TRUE(dir.isValid());
     WriteAll(dir.filePath("signer.pem"), TheKeys().maker.certificatePem());
     WriteAll(dir.filePath("signer.key"), TheKeys().maker.keyPem());
-    WriteAll(dir.filePath("manifest.txt"), Manifest);
+    WriteAll(dir.filePath("manifest.txt"), kManifest);
     const QByteArray command = "cd '" + QFile::encodeName(dir.path()) +
                                "' && openssl cms -sign -binary -nodetach -md sha256 "
                                "-signer signer.pem -inkey signer.key "
                                "-in manifest.txt -outform DER -out tnv1501.exe.sig";
     ASSERT_EQ(std::system(command.constData()), 0) << command.constData();
 
-    const CodeSignatureCheck check = CodeSignature(TheKeys().root.certificatePem(), Maker)
+    const CodeSignatureCheck check = CodeSignature(TheKeys().root.certificatePem(), kMaker)
                                          .check(ReadAll(dir.filePath("tnv1501.exe.sig")));
     EXPECT_TRUE(check.valid) << check.reason.toStdString();
-    EXPECT_EQ(check.content, Manifest);
+    EXPECT_EQ(check.content, kManifest);
 }
 
 // Setting and restoring environment variables around one test.
@@ -303,8 +303,8 @@ TEST(CodeSignature, BuiltInRootIsACertificate) {
 // Without a trusted root nothing is valid, not even a correct signature.
 TEST(CodeSignature, EmptyRootTrustsNothing) {
     const QByteArray signature = Sign(TheKeys().maker);
-    EXPECT_FALSE(CodeSignature(QByteArray(), Maker).check(signature).valid);
-    EXPECT_TRUE(CodeSignature(TheKeys().root.certificatePem(), Maker).check(signature).valid);
+    EXPECT_FALSE(CodeSignature(QByteArray(), kMaker).check(signature).valid);
+    EXPECT_TRUE(CodeSignature(TheKeys().root.certificatePem(), kMaker).check(signature).valid);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace tenvara::test {
 
 namespace {
 
-constexpr qint64 MaxRequestHead = 64 * 1024;
-constexpr qint64 GeneratedChunk = 64 * 1024;
+constexpr qint64 kMaxRequestHead = 64 * 1024;
+constexpr qint64 kGeneratedChunk = 64 * 1024;
 
 QByteArray PathOf(const QByteArray& target) {
     if (target.startsWith("http://") || target.startsWith("https://")) {
@@ -47,7 +47,7 @@ private:
         head_ += socket_->readAll();
         const qsizetype end = head_.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (head_.size() > MaxRequestHead) socket_->abort();
+            if (head_.size() > kMaxRequestHead) socket_->abort();
             return;
         }
         answered_ = true;
@@ -103,12 +103,12 @@ private:
     // Keeps a generated body flowing without holding more than one chunk of it.
     void onBytesWritten() {
         if (answer_.mode != HttpAnswer::Mode::Generated || finishing_) return;
-        if (socket_->bytesToWrite() > GeneratedChunk) return;
+        if (socket_->bytesToWrite() > kGeneratedChunk) return;
         if (sent_ >= answer_.generatedSize) {
             finish();
             return;
         }
-        const qint64 size = qMin(GeneratedChunk, answer_.generatedSize - sent_);
+        const qint64 size = qMin(kGeneratedChunk, answer_.generatedSize - sent_);
         QByteArray chunk(size, Qt::Uninitialized);
         for (qint64 i = 0; i < size; ++i) chunk[i] = LoopbackHttpServer::GeneratedByte(sent_ + i);
         sent_ += size;

@@ -33,11 +33,16 @@ TEST_F(FrameTest, TabVisitsTheInputsThenTheBracket) {
     TfrmMain& w = start();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    const QList<QWidget*> expected = {w.edtCurrentRent,     w.edtAnnualRentIncreasePercent,
-                                      w.edtPurchasePrice,   w.edtDownpaymentPercent,
-                                      w.edtTermYears,       w.edtInterestRate,
-                                      w.edtYearsUntilSell,  w.edtAppreciationRate,
-                                      w.edtPropertyTaxRate, w.cbTaxRate};
+    const QList<QWidget*> expected = {Find<TNumEdit>(w, "edtCurrentRent"),
+                                      Find<TFnpNumericEdit>(w, "edtAnnualRentIncreasePercent"),
+                                      Find<TNumEdit>(w, "edtPurchasePrice"),
+                                      Find<TFnpNumericEdit>(w, "edtDownpaymentPercent"),
+                                      Find<TFnpNumericEdit>(w, "edtTermYears"),
+                                      Find<TFnpNumericEdit>(w, "edtInterestRate"),
+                                      Find<TFnpNumericEdit>(w, "edtYearsUntilSell"),
+                                      Find<TFnpNumericEdit>(w, "edtAppreciationRate"),
+                                      Find<TFnpNumericEdit>(w, "edtPropertyTaxRate"),
+                                      Find<QComboBox>(w, "cbTaxRate")};
     QList<QWidget*> visited = {QApplication::focusWidget()};
     for (int i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -51,11 +56,11 @@ TEST_F(FrameTest, TabVisitsTheInputsThenTheBracket) {
 TEST_F(FrameTest, LabelsEndSevenPixelsLeftOfTheirBoxes) {
     writeIni("[GeneralValues]\nRun=1\n");
     TfrmMain& w = start();
-    EXPECT_EQ(w.edtCurrentRent->geometry(), QRect(213, 34, 103, 23));
-    EXPECT_EQ(w.edtTotalSavings->geometry(), QRect(538, 274, 103, 23));
-    EXPECT_EQ(w.cbTaxRate->geometry(), QRect(442, 130, 41, 23));
+    EXPECT_EQ(Find<TNumEdit>(w, "edtCurrentRent")->geometry(), QRect(213, 34, 103, 23));
+    EXPECT_EQ(Find<TNumEdit>(w, "edtTotalSavings")->geometry(), QRect(538, 274, 103, 23));
+    EXPECT_EQ(Find<QComboBox>(w, "cbTaxRate")->geometry(), QRect(442, 130, 41, 23));
     QStringList wrong;
-    for (QLabel* label : w.pageRentOrBuy->findChildren<QLabel*>()) {
+    for (QLabel* label : Find<QWidget>(w, "pageRentOrBuy")->findChildren<QLabel*>()) {
         const int right = label->geometry().right() + 1;
         if (right != 206 && right != 531 && right != 437 && right != 316 && right != 641)
             wrong << label->text();
@@ -86,10 +91,12 @@ TEST_F(FrameTest, EveryBoxStandsInItsRowAndColumnInItsColour) {
         {"edtAveragePaymentRent", 538, 226, false}, {"edtTotalPaidRent", 538, 250, false},
         {"edtTotalSavings", 538, 274, false},
     };
-    EXPECT_EQ(w.pageRentOrBuy->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(),
+    EXPECT_EQ(Find<QWidget>(w, "pageRentOrBuy")
+                  ->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)
+                  .size(),
               std::size(boxes));
     for (const auto& b : boxes) {
-        const auto* box = w.pageRentOrBuy->findChild<QLineEdit*>(b.name);
+        const auto* box = Find<QWidget>(w, "pageRentOrBuy")->findChild<QLineEdit*>(b.name);
         ASSERT_NE(box, nullptr) << b.name;
         EXPECT_EQ(box->geometry(), QRect(b.left, b.top, 103, 23)) << b.name;
         EXPECT_EQ(box->palette().color(QPalette::Base),

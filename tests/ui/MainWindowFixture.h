@@ -14,16 +14,17 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBox.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/LocaleGuard.h"
 #include "ui/Main.h"
 
 namespace tenvara::test {
 
-inline const QString MathMessage = QStringLiteral(
+inline const QString kMathMessage = QStringLiteral(
     "The results of this calculation cannot\n\r"
     "be determined using the values you have entered.\n\r\n\r"
     "Please try again with smaller numbers.");
-inline const QString GeneralMessage = QStringLiteral(
+inline const QString kGeneralMessage = QStringLiteral(
     "An unidentified error has occurred.\r\n\r\n"
     "If you wish contact Brackenfold Software    \r\n\r\n"
     "at:  support@brackenfold.example");

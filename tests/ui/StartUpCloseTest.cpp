@@ -26,13 +26,14 @@ TEST_F(StartUpTest, WithoutAFileShowsTheDefaultsAndOpensTheWelcomeHelp) {
     EXPECT_EQ(w.ReferralTag, "?ref=tnv1500Free");
     EXPECT_EQ(w.ProgramFolder, folder());
     EXPECT_EQ(w.SettingsFolder, folder()) << "a writable program folder keeps the settings";
-    EXPECT_EQ(w.edtCurrentRent->text(), "$750.00");
-    EXPECT_EQ(w.edtPurchasePrice->text(), "$150,000.00");
-    EXPECT_EQ(w.edtInterestRate->text(), "7.500");
-    EXPECT_EQ(w.edtTermYears->text(), "30");
-    EXPECT_EQ(w.cbTaxRate->currentText(), "25");
-    EXPECT_EQ(w.edtMonthlyPayment->text(), "$943.94");
-    EXPECT_EQ(w.lblInformation->text(), "Comparison of Renting vs. Buying After 10 Years");
+    EXPECT_EQ(Find<TNumEdit>(w, "edtCurrentRent")->text(), "$750.00");
+    EXPECT_EQ(Find<TNumEdit>(w, "edtPurchasePrice")->text(), "$150,000.00");
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtInterestRate")->text(), "7.500");
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtTermYears")->text(), "30");
+    EXPECT_EQ(Find<QComboBox>(w, "cbTaxRate")->currentText(), "25");
+    EXPECT_EQ(Find<TNumEdit>(w, "edtMonthlyPayment")->text(), "$943.94");
+    EXPECT_EQ(Find<QLabel>(w, "lblInformation")->text(),
+              "Comparison of Renting vs. Buying After 10 Years");
 
     HelpViewer* help = HelpViewer::existing();
     ASSERT_NE(help, nullptr);
@@ -57,12 +58,13 @@ TEST_F(StartUpTest, WithAFileShowsItsValuesWithFreshResultsAndNoHelp) {
 
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(HelpViewer::existing(), nullptr);
-    EXPECT_EQ(w.edtCurrentRent->text(), "$950.50");
-    EXPECT_EQ(w.edtInterestRate->text(), "7.123");
-    EXPECT_EQ(w.cbTaxRate->currentText(), "33");
-    EXPECT_EQ(w.edtAmountBorrowed->value(), 180000.0L);
+    EXPECT_EQ(Find<TNumEdit>(w, "edtCurrentRent")->text(), "$950.50");
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtInterestRate")->text(), "7.123");
+    EXPECT_EQ(Find<QComboBox>(w, "cbTaxRate")->currentText(), "33");
+    EXPECT_EQ(Find<TNumEdit>(w, "edtAmountBorrowed")->value(), 180000.0L);
     // The comparison runs to the end of the term; the record keeps the years as entered.
-    EXPECT_EQ(w.lblInformation->text(), "Comparison of Renting vs. Buying After 30 Years");
+    EXPECT_EQ(Find<QLabel>(w, "lblInformation")->text(),
+              "Comparison of Renting vs. Buying After 30 Years");
     EXPECT_EQ(w.SavedValues.YearsUntilSell, 40);
     EXPECT_DOUBLE_EQ(w.SavedValues.InterestRate, 7.123);
 }
@@ -80,10 +82,11 @@ TEST_F(StartUpTest, AKeyThatFailsToLoadGivesTheErrorBoxAndStartUpGoesOn) {
     EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
-    EXPECT_EQ(w.edtCurrentRent->value(), 800.0L);
-    EXPECT_EQ(w.edtPurchasePrice->value(), 150000.0L) << "its default";
-    EXPECT_EQ(w.edtTermYears->text(), "15") << "read after the failure";
-    EXPECT_EQ(w.edtAmountBorrowed->value(), 135000.0L) << "the first comparison ran";
+    EXPECT_EQ(Find<TNumEdit>(w, "edtCurrentRent")->value(), 800.0L);
+    EXPECT_EQ(Find<TNumEdit>(w, "edtPurchasePrice")->value(), 150000.0L) << "its default";
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtTermYears")->text(), "15") << "read after the failure";
+    EXPECT_EQ(Find<TNumEdit>(w, "edtAmountBorrowed")->value(), 135000.0L)
+        << "the first comparison ran";
     EXPECT_EQ(Application::instance().onException().owner, &w);
     ASSERT_NE(HelpViewer::existing(), nullptr) << "the first-run help still opens";
     EXPECT_EQ(HelpViewer::existing()->currentTopic(), 10000);
@@ -110,10 +113,10 @@ TEST_F(StartUpTest, AFileFromAnotherDecimalSeparatorKeepsEveryFigure) {
     TfrmMain& w = start();
     EXPECT_TRUE(boxes_.empty()) << boxTexts().join('|').toStdString();
     EXPECT_EQ(HelpViewer::existing(), nullptr);
-    EXPECT_EQ(w.edtAnnualRentIncreasePercent->text(), "2,500");
-    EXPECT_EQ(w.edtYearsUntilSell->text(), "12");
-    EXPECT_EQ(w.edtAppreciationRate->text(), "3,500");
-    EXPECT_EQ(w.cbTaxRate->currentText(), "28");
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtAnnualRentIncreasePercent")->text(), "2,500");
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtYearsUntilSell")->text(), "12");
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtAppreciationRate")->text(), "3,500");
+    EXPECT_EQ(Find<QComboBox>(w, "cbTaxRate")->currentText(), "28");
     w.show();
     w.close();
     for (const char* line :
@@ -156,9 +159,9 @@ TEST_F(StartUpTest, ValuesThatCannotBeLoadedOrShownGiveOneBoxAndTheirDefaults) {
         EXPECT_EQ(boxes_[0].caption, "Tenvara") << c.name;
         EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical) << c.name;
         EXPECT_EQ(boxes_[0].text, c.message) << c.name;
-        EXPECT_EQ(w.edtCurrentRent->value(), c.currentRent) << c.name;
-        EXPECT_EQ(w.edtPurchasePrice->value(), c.purchasePrice) << c.name;
-        EXPECT_EQ(w.edtYearsUntilSell->text(), "12") << c.name;
+        EXPECT_EQ(Find<TNumEdit>(w, "edtCurrentRent")->value(), c.currentRent) << c.name;
+        EXPECT_EQ(Find<TNumEdit>(w, "edtPurchasePrice")->value(), c.purchasePrice) << c.name;
+        EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtYearsUntilSell")->text(), "12") << c.name;
 
         w.show();
         w.close();
@@ -176,8 +179,8 @@ TEST_F(StartUpTest, UnderACommaSeparatorTheNextStartReadsWhatTheCloseWrote) {
     LocaleGuard german("de_DE");
     TfrmMain& w = start();
     HelpViewer::quit();
-    EXPECT_EQ(w.edtInterestRate->text(), "7,500");
-    w.edtInterestRate->setValue(6.25);
+    EXPECT_EQ(Find<TFnpNumericEdit>(w, "edtInterestRate")->text(), "7,500");
+    Find<TFnpNumericEdit>(w, "edtInterestRate")->setValue(6.25);
     w.CalcTNV(&w);
     w.show();
     w.close();
@@ -186,7 +189,7 @@ TEST_F(StartUpTest, UnderACommaSeparatorTheNextStartReadsWhatTheCloseWrote) {
 
     TfrmMain& again = start();
     EXPECT_TRUE(boxes_.empty()) << boxTexts().join('|').toStdString();
-    EXPECT_EQ(again.edtInterestRate->text(), "6,250");
+    EXPECT_EQ(Find<TFnpNumericEdit>(again, "edtInterestRate")->text(), "6,250");
     EXPECT_EQ(HelpViewer::existing(), nullptr);
 }
 
@@ -196,10 +199,11 @@ TEST_F(StartUpTest, AFailingFirstComparisonSkipsTheFirstRunHelp) {
     copyHelpFile();
     writeIni("[LastValues]\nYearsUntilSell=0\n");
     TfrmMain& w = start();
-    EXPECT_EQ(boxTexts(), QStringList{MathMessage});
+    EXPECT_EQ(boxTexts(), QStringList{kMathMessage});
     EXPECT_EQ(HelpViewer::existing(), nullptr);
     EXPECT_FALSE(w.SavedValues.Run);
-    EXPECT_EQ(w.lblInformation->text(), "Comparison of Renting vs. Buying After 0 Years");
+    EXPECT_EQ(Find<QLabel>(w, "lblInformation")->text(),
+              "Comparison of Renting vs. Buying After 0 Years");
 }
 
 TEST_F(StartUpTest, ASecondCopyOpensNothingAndWritesNothing) {
@@ -234,11 +238,12 @@ TEST_F(CloseTest, WritesTheValuesTheBracketTextAndKeepsTheComment) {
     TfrmMain& w = start();
     ASSERT_NE(HelpViewer::existing(), nullptr);
     w.show();
-    w.edtCurrentRent->setValue(950.5);
+    Find<TNumEdit>(w, "edtCurrentRent")->setValue(950.5);
     w.CalcTNV(&w);
     {
-        const QSignalBlocker quiet(w.cbTaxRate);
-        w.cbTaxRate->setEditText("27.5");  // the bracket is taken as the box shows it now
+        const QSignalBlocker quiet(Find<QComboBox>(w, "cbTaxRate"));
+        Find<QComboBox>(w, "cbTaxRate")
+            ->setEditText("27.5");  // the bracket is taken as the box shows it now
     }
     w.btnExitClick(&w);
 
@@ -265,7 +270,7 @@ TEST_F(CloseTest, ASaveThatFailsIsReportedAndTheWindowStillCloses) {
     boxes_.clear();
     w.show();
     w.close();
-    EXPECT_EQ(boxTexts(), QStringList{GeneralMessage});
+    EXPECT_EQ(boxTexts(), QStringList{kGeneralMessage});
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -273,9 +278,9 @@ TEST_F(CloseTest, TheEndOfTheSessionSavesAsACloseWould) {
     writeIni("; mine\n[GeneralValues]\nRun=1\n");
     TfrmMain& w = start();
     w.show();
-    w.edtPurchasePrice->setValue(123456);
+    Find<TNumEdit>(w, "edtPurchasePrice")->setValue(123456);
     w.CalcTNV(&w);
-    w.cbTaxRate->setEditText("28");
+    Find<QComboBox>(w, "cbTaxRate")->setEditText("28");
 
     // The session manager's request reaches the window's handler; the manager itself is
     // never touched by it.

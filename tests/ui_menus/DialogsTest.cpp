@@ -61,7 +61,7 @@ TEST_F(DialogsTest, CreationCentringKeepsOnTheScreenButTheOpenerDoesNot) {
         shownSize = dialog->frameGeometry().size();
         static_cast<TfrmAbout*>(dialog)->btnClose->click();
     });
-    QTest::mouseClick(w.btnAbout, Qt::LeftButton);
+    QTest::mouseClick(Find<PictureButton>(w, "btnAbout"), Qt::LeftButton);
     EXPECT_EQ(shownAt, TfrmMain::ModalDialogPosition(bounds, shownSize));
     EXPECT_LT(shownAt.x(), 0);
     EXPECT_LT(shownAt.y(), 0);
@@ -74,12 +74,15 @@ TEST_F(DialogsTest, EachOpeningMakesANewDialogDestroyedExactlyOnce) {
         std::function<void()> open;
         std::function<QObject*()> reference;
     } dialogs[] = {
-        {"About from the toolbar", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); },
+        {"About from the toolbar",
+         [&] { QTest::mouseClick(Find<PictureButton>(w, "btnAbout"), Qt::LeftButton); },
          [] { return frmAbout.data(); }},
-        {"About from the Help menu", [&] { w.About->trigger(); }, [] { return frmAbout.data(); }},
-        {"About from the shortcut menu", [&] { w.mnuPopAbout->trigger(); },
+        {"About from the Help menu", [&] { Find<QAction>(w, "About")->trigger(); },
          [] { return frmAbout.data(); }},
-        {"Disclaimer", [&] { w.mnuPopDisclaimer->trigger(); }, [] { return frmDisclaim.data(); }},
+        {"About from the shortcut menu", [&] { Find<QAction>(w, "mnuPopAbout")->trigger(); },
+         [] { return frmAbout.data(); }},
+        {"Disclaimer", [&] { Find<QAction>(w, "mnuPopDisclaimer")->trigger(); },
+         [] { return frmDisclaim.data(); }},
     };
     for (const auto& d : dialogs) {
         QPointer<QWidget> previous;
@@ -141,8 +144,8 @@ TEST_F(DialogsTest, EveryDialogAndTheHelpBelongToTheMainWindow) {
         const char* name;
         std::function<void()> open;
     } dialogs[] = {
-        {"About", [&] { QTest::mouseClick(w.btnAbout, Qt::LeftButton); }},
-        {"Disclaimer", [&] { w.mnuPopDisclaimer->trigger(); }},
+        {"About", [&] { QTest::mouseClick(Find<PictureButton>(w, "btnAbout"), Qt::LeftButton); }},
+        {"Disclaimer", [&] { Find<QAction>(w, "mnuPopDisclaimer")->trigger(); }},
         {"message box", [] { tenvara::MessageBox::information("Information", "text"); }},
         {"save dialog", [] { tenvara::SaveFileDialog::exec({}); }},
     };
@@ -201,7 +204,7 @@ TEST_F(DialogsTest, AboutShowsTheProductAndItsHintsReachTheMainWindow) {
         copyright = about->lblCopyright->text();
         linkHidden = !about->urlHome->isWidgetType();
         movePointer(about->btnClose);
-        hint = w.statusBar->panel(1).text;
+        hint = Find<PanelStatusBar>(w, "statusBar")->panel(1).text;
         about->btnClose->click();
     });
     w.MnuHelpAboutClick(&w);

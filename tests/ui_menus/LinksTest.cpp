@@ -16,8 +16,8 @@ namespace {
 namespace config = tenvara::config;
 using tenvara::HtmlLabel;
 
-const QString Host = config::MakerSiteHost;
-const QString Tag = "?ref=tnv1500Free";
+const QString kHost = config::MakerSiteHost;
+const QString kTag = "?ref=tnv1500Free";
 
 // A point in the middle of a label's first link.
 QPoint firstLinkIn(const HtmlLabel* label) {
@@ -46,63 +46,72 @@ TEST_F(LinksTest, EachSenderOpensItsAddress) {
         QString stored;  // what the hidden link holds
         QString url;     // what the desktop is asked to open
     } cases[] = {
-        {"mnuWOApplicationInformation", [&] { w.mnuWOApplicationInformation->trigger(); },
-         Host + "/freetnv.htm" + Tag, "http://" + Host + "/freetnv.htm" + Tag},
-        {"mnuWOHome", [&] { w.mnuWOHome->trigger(); }, Host + "/index.htm" + Tag,
-         "http://" + Host + "/index.htm" + Tag},
+        {"mnuWOApplicationInformation",
+         [&] { Find<QAction>(w, "mnuWOApplicationInformation")->trigger(); },
+         kHost + "/freetnv.htm" + kTag, "http://" + kHost + "/freetnv.htm" + kTag},
+        {"mnuWOHome", [&] { Find<QAction>(w, "mnuWOHome")->trigger(); },
+         kHost + "/index.htm" + kTag, "http://" + kHost + "/index.htm" + kTag},
         {"statusBar web panel",
-         [&] { QTest::mouseClick(w.statusBar, Qt::LeftButton, {}, QPoint(40, 9)); },
-         Host + "/index.htm" + Tag, "http://" + Host + "/index.htm" + Tag},
-        {"mnuWOFreeware", [&] { w.mnuWOFreeware->trigger(); }, Host + "/freeware.htm" + Tag,
-         "http://" + Host + "/freeware.htm" + Tag},
-        {"mnuWOSuggestionBox", [&] { w.mnuWOSuggestionBox->trigger(); },
-         Host + "/suggest.htm" + Tag, "http://" + Host + "/suggest.htm" + Tag},
-        {"mnuWOGlimmet", [&] { w.mnuWOGlimmet->trigger(); },
-         QString(config::GlimmetSiteHost) + "/index.htm" + Tag,
-         QString("http://") + config::GlimmetSiteHost + "/index.htm" + Tag},
-        {"mnuWOPallendor", [&] { w.mnuWOPallendor->trigger(); },
-         QString(config::PallendorSiteHost) + "/index.htm" + Tag,
-         QString("http://") + config::PallendorSiteHost + "/index.htm" + Tag},
-        {"mnuWOBlog", [&] { w.mnuWOBlog->trigger(); }, Host + "/blogsite.htm" + Tag,
-         "http://" + Host + "/blogsite.htm" + Tag},
-        {"mnuWOTryLQVS", [&] { w.mnuWOTryLQVS->trigger(); }, Host + "/lqvs.htm" + Tag,
-         "http://" + Host + "/lqvs.htm" + Tag},
-        {"mnuWOTryOSTRP", [&] { w.mnuWOTryOSTRP->trigger(); }, Host + "/ostrpro.htm" + Tag,
-         "http://" + Host + "/ostrpro.htm" + Tag},
-        {"mnuWOTryPMBLN", [&] { w.mnuWOTryPMBLN->trigger(); }, Host + "/buypmbln.htm" + Tag,
-         "http://" + Host + "/buypmbln.htm" + Tag},
-        {"mnuWOTrySRVK", [&] { w.mnuWOTrySRVK->trigger(); }, Host + "/srvk.htm" + Tag,
-         "http://" + Host + "/srvk.htm" + Tag},
-        {"mnuWOTryKSTP", [&] { w.mnuWOTryKSTP->trigger(); }, Host + "/kstpro.htm" + Tag,
-         "http://" + Host + "/kstpro.htm" + Tag},
-        {"mnuWOTryQMK", [&] { w.mnuWOTryQMK->trigger(); }, Host + "/qmk.htm" + Tag,
-         "http://" + Host + "/qmk.htm" + Tag},
-        {"mnuWOMailSuggestions", [&] { w.mnuWOMailSuggestions->trigger(); },
+         [&] {
+             QTest::mouseClick(Find<PanelStatusBar>(w, "statusBar"), Qt::LeftButton, {},
+                               QPoint(40, 9));
+         },
+         kHost + "/index.htm" + kTag, "http://" + kHost + "/index.htm" + kTag},
+        {"mnuWOFreeware", [&] { Find<QAction>(w, "mnuWOFreeware")->trigger(); },
+         kHost + "/freeware.htm" + kTag, "http://" + kHost + "/freeware.htm" + kTag},
+        {"mnuWOSuggestionBox", [&] { Find<QAction>(w, "mnuWOSuggestionBox")->trigger(); },
+         kHost + "/suggest.htm" + kTag, "http://" + kHost + "/suggest.htm" + kTag},
+        {"mnuWOGlimmet", [&] { Find<QAction>(w, "mnuWOGlimmet")->trigger(); },
+         QString(config::GlimmetSiteHost) + "/index.htm" + kTag,
+         QString("http://") + config::GlimmetSiteHost + "/index.htm" + kTag},
+        {"mnuWOPallendor", [&] { Find<QAction>(w, "mnuWOPallendor")->trigger(); },
+         QString(config::PallendorSiteHost) + "/index.htm" + kTag,
+         QString("http://") + config::PallendorSiteHost + "/index.htm" + kTag},
+        {"mnuWOBlog", [&] { Find<QAction>(w, "mnuWOBlog")->trigger(); },
+         kHost + "/blogsite.htm" + kTag, "http://" + kHost + "/blogsite.htm" + kTag},
+        {"mnuWOTryLQVS", [&] { Find<QAction>(w, "mnuWOTryLQVS")->trigger(); },
+         kHost + "/lqvs.htm" + kTag, "http://" + kHost + "/lqvs.htm" + kTag},
+        {"mnuWOTryOSTRP", [&] { Find<QAction>(w, "mnuWOTryOSTRP")->trigger(); },
+         kHost + "/ostrpro.htm" + kTag, "http://" + kHost + "/ostrpro.htm" + kTag},
+        {"mnuWOTryPMBLN", [&] { Find<QAction>(w, "mnuWOTryPMBLN")->trigger(); },
+         kHost + "/buypmbln.htm" + kTag, "http://" + kHost + "/buypmbln.htm" + kTag},
+        {"mnuWOTrySRVK", [&] { Find<QAction>(w, "mnuWOTrySRVK")->trigger(); },
+         kHost + "/srvk.htm" + kTag, "http://" + kHost + "/srvk.htm" + kTag},
+        {"mnuWOTryKSTP", [&] { Find<QAction>(w, "mnuWOTryKSTP")->trigger(); },
+         kHost + "/kstpro.htm" + kTag, "http://" + kHost + "/kstpro.htm" + kTag},
+        {"mnuWOTryQMK", [&] { Find<QAction>(w, "mnuWOTryQMK")->trigger(); },
+         kHost + "/qmk.htm" + kTag, "http://" + kHost + "/qmk.htm" + kTag},
+        {"mnuWOMailSuggestions", [&] { Find<QAction>(w, "mnuWOMailSuggestions")->trigger(); },
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Suggest@") + config::MakerMailDomain},
-        {"mnuWOMailSupport", [&] { w.mnuWOMailSupport->trigger(); },
+        {"mnuWOMailSupport", [&] { Find<QAction>(w, "mnuWOMailSupport")->trigger(); },
          QString("mailto:tnv1500Free.Support@") + config::MakerMailDomain,
          QString("mailto:tnv1500Free.Support@") + config::MakerMailDomain},
         {"imgScreenShot",
-         [&] { QTest::mouseClick(w.imgScreenShot, Qt::LeftButton, {}, QPoint(100, 80)); },
-         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK",
-         "http://" + Host + "/qmk.htm" + Tag + "AboutQMK"},
+         [&] {
+             QTest::mouseClick(Find<PictureBox>(w, "imgScreenShot"), Qt::LeftButton, {},
+                               QPoint(100, 80));
+         },
+         "http://" + kHost + "/qmk.htm" + kTag + "AboutQMK",
+         "http://" + kHost + "/qmk.htm" + kTag + "AboutQMK"},
     };
-    w.nbkMain->setCurrentWidget(w.Page2);
+    Find<QTabWidget>(w, "nbkMain")->setCurrentWidget(Find<QWidget>(w, "Page2"));
     for (const auto& c : cases) {
         opened_.clear();
-        w.UrlOnline->setAddress({});
+        Find<LinkControl>(w, "UrlOnline")->setAddress({});
         c.act();
-        EXPECT_EQ(w.UrlOnline->address(), c.stored) << c.sender;
+        EXPECT_EQ(Find<LinkControl>(w, "UrlOnline")->address(), c.stored) << c.sender;
         EXPECT_EQ(opened(), QStringList{c.url}) << c.sender;
     }
 }
 
 TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
     TfrmMain& w = *window_;
-    w.nbkMain->setCurrentWidget(w.Page2);
-    const QString page = "http://" + Host + "/qmk.htm?source=freetnv1500";
-    for (HtmlLabel* label : {w.HTMLabel1, w.HTMLabel2, w.HTMLabel3}) {
+    auto* const HTMLabel1 = Find<HtmlLabel>(w, "HTMLabel1");
+    Find<QTabWidget>(w, "nbkMain")->setCurrentWidget(Find<QWidget>(w, "Page2"));
+    const QString page = "http://" + kHost + "/qmk.htm?source=freetnv1500";
+    for (HtmlLabel* label :
+         {HTMLabel1, Find<HtmlLabel>(w, "HTMLabel2"), Find<HtmlLabel>(w, "HTMLabel3")}) {
         const QPoint link = firstLinkIn(label);
         ASSERT_NE(link, QPoint(-1, -1)) << label->objectName().toStdString();
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
@@ -114,11 +123,12 @@ TEST_F(LinksTest, PromotionalLinksOpenOnAnyButtonPressWithoutTheReferralTag) {
         }
     }
     // Four links in all, the product's name in every one of them.
-    const QString all = w.HTMLabel1->html() + w.HTMLabel2->html() + w.HTMLabel3->html();
+    const QString all = HTMLabel1->html() + Find<HtmlLabel>(w, "HTMLabel2")->html() +
+                        Find<HtmlLabel>(w, "HTMLabel3")->html();
     EXPECT_EQ(all.count("<a href=\"" + page + "\">Quillmark</a>"), 4);
     opened_.clear();
-    QTest::mousePress(w.HTMLabel1, Qt::LeftButton, {},
-                      QPoint(w.HTMLabel1->width() - 2, w.HTMLabel1->height() - 2));
+    QTest::mousePress(HTMLabel1, Qt::LeftButton, {},
+                      QPoint(HTMLabel1->width() - 2, HTMLabel1->height() - 2));
     EXPECT_TRUE(opened_.isEmpty()) << "text outside the links opens nothing";
 }
 
@@ -128,8 +138,8 @@ TEST_F(LinksTest, AboutLogoOpensTheHomePageWithTheDialogsTag) {
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.imgLogo, Qt::LeftButton, {}, QPoint(50, 20));
-    EXPECT_EQ(about.urlHome->address(), "http://" + Host + "/index.htm" + Tag + "frmAbout");
-    EXPECT_EQ(opened(), QStringList{"http://" + Host + "/index.htm" + Tag + "frmAbout"});
+    EXPECT_EQ(about.urlHome->address(), "http://" + kHost + "/index.htm" + kTag + "frmAbout");
+    EXPECT_EQ(opened(), QStringList{"http://" + kHost + "/index.htm" + kTag + "frmAbout"});
     // A right click is no click.
     QTest::mouseClick(about.imgLogo, Qt::RightButton, {}, QPoint(50, 20));
     EXPECT_EQ(opened_.size(), 1);
@@ -143,14 +153,14 @@ TEST_F(LinksTest, TheHiddenLinkCutsLongAddressesAndIgnoresEmptyOnes) {
     link.click();
     EXPECT_TRUE(opened_.isEmpty()) << "an empty address opens nothing";
 
-    link.setAddress("http://" + Host + "/" + QString(2000, 'a'));
+    link.setAddress("http://" + kHost + "/" + QString(2000, 'a'));
     link.click();
     ASSERT_EQ(opened_.size(), 1);
-    EXPECT_EQ(opened_[0].toString().size(), tenvara::LinkControl::MaxAddressLength);
+    EXPECT_EQ(opened_[0].toString().size(), tenvara::LinkControl::kMaxAddressLength);
 
     // A refused address only beeps: the caller sees no error.
     accept_ = false;
-    link.setAddress(Host + "/index.htm");
+    link.setAddress(kHost + "/index.htm");
     EXPECT_NO_THROW(link.click());
     EXPECT_EQ(opened_.size(), 2);
 }
@@ -164,10 +174,11 @@ TEST_F(LinksTest, AFailingLinkIsReportedFromTheMenuButDroppedFromTheWebPanel) {
     tenvara::ShellOpen::ScopedOpener failing(
         [](const QUrl&) -> bool { throw std::runtime_error("no desktop"); });
 
-    QTest::mouseClick(window_->statusBar, Qt::LeftButton, {}, QPoint(40, 9));
+    QTest::mouseClick(Find<PanelStatusBar>(*window_, "statusBar"), Qt::LeftButton, {},
+                      QPoint(40, 9));
     EXPECT_TRUE(boxes.isEmpty());
 
-    window_->mnuWOHome->trigger();
+    Find<QAction>(*window_, "mnuWOHome")->trigger();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("An unidentified error has occurred."));
 }

@@ -19,7 +19,10 @@
 #include "platform/Application.h"
 #include "platform/HelpViewer.h"
 #include "platform/ShellOpen.h"
+#include "tests/support/FindControl.h"
 #include "ui/Main.h"
+
+using tenvara::test::Find;
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {

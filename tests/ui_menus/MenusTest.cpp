@@ -47,28 +47,32 @@ QStringList entries(QMenu* menu) {
 TEST_F(MenusTest, EntriesAsWritten) {
     TfrmMain& w = *window_;
     QStringList bar;
-    for (QAction* a : w.MainMenu1->actions()) bar << a->text();
+    for (QAction* a : Find<QMenuBar>(w, "MainMenu1")->actions()) bar << a->text();
     EXPECT_EQ(bar, (QStringList{"&File", "&Brackenfold Online", "&Help"}));
-    EXPECT_EQ(entries(w.mnuFile), (QStringList{"&Reset", "[-]", "[Prin&t Setup... (disabled)]",
-                                               "[&Print... (disabled)]", "-", "E&xit"}));
-    EXPECT_EQ(entries(w.mnuInternet),
+    EXPECT_EQ(entries(Find<QMenu>(w, "mnuFile")),
+              (QStringList{"&Reset", "[-]", "[Prin&t Setup... (disabled)]",
+                           "[&Print... (disabled)]", "-", "E&xit"}));
+    EXPECT_EQ(entries(Find<QMenu>(w, "mnuInternet")),
               (QStringList{"&Brackenfold on the Web", "Brackenfold &Blog ...",
                            "[Contact Brackenfold by &Email]", "-", "&Download Evaluation Software",
                            "-", "Check for &New Version ..."}));
     EXPECT_EQ(
-        entries(w.BrackenfoldontheWeb),
+        entries(Find<QMenu>(w, "BrackenfoldontheWeb")),
         (QStringList{
             "&Tenvara Online ", "-", "&Home Page", "Freeware Page", "&Suggestion Box", "-",
             QString("&") + tenvara::config::GlimmetSiteName + " - Calculators for Your Website ...",
             QString("&") + tenvara::config::PallendorSiteName + " - Promotional Software ..."}));
-    EXPECT_EQ(entries(w.ContactBrackenfoldbyEmail),
+    EXPECT_EQ(entries(Find<QMenu>(w, "ContactBrackenfoldbyEmail")),
               (QStringList{"&Send Suggestions", "Contact &Tech Support"}));
-    EXPECT_EQ(entries(w.mnuInternetDownload1), (QStringList{"&Lindqvar", "&Ostrel", "&Pemberlin",
-                                                            "&Sorvik", "&Kestrum", "&Quillmark"}));
-    EXPECT_EQ(entries(w.mnuHelp), (QStringList{"&Contents", "-", "&Search for Help On...",
-                                               "&How to Use Help", "-", "&About..."}));
-    EXPECT_EQ(entries(w.mnuPop), (QStringList{"Disclaimer...", "&About...", "-", "E&xit"}));
-    EXPECT_EQ(w.Contents->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(
+        entries(Find<QMenu>(w, "mnuInternetDownload1")),
+        (QStringList{"&Lindqvar", "&Ostrel", "&Pemberlin", "&Sorvik", "&Kestrum", "&Quillmark"}));
+    EXPECT_EQ(entries(Find<QMenu>(w, "mnuHelp")),
+              (QStringList{"&Contents", "-", "&Search for Help On...", "&How to Use Help", "-",
+                           "&About..."}));
+    EXPECT_EQ(entries(Find<QMenu>(w, "mnuPop")),
+              (QStringList{"Disclaimer...", "&About...", "-", "E&xit"}));
+    EXPECT_EQ(Find<QAction>(w, "Contents")->shortcut(), QKeySequence(Qt::Key_F1));
     for (QAction* a : w.findChildren<QAction*>())
         EXPECT_TRUE(a->statusTip().isEmpty())
             << a->objectName().toStdString() << " carries no hint";
@@ -77,8 +81,8 @@ TEST_F(MenusTest, EntriesAsWritten) {
 TEST_F(MenusTest, F1AnywhereInTheWindowOpensTheHelpContents) {
     TfrmMain& w = *window_;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.edtPurchasePrice->setFocus();
-    QTest::keyClick(w.edtPurchasePrice, Qt::Key_F1);
+    Find<TNumEdit>(w, "edtPurchasePrice")->setFocus();
+    QTest::keyClick(Find<TNumEdit>(w, "edtPurchasePrice"), Qt::Key_F1);
     tenvara::HelpViewer* help = tenvara::HelpViewer::existing();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
@@ -88,26 +92,29 @@ TEST_F(MenusTest, F1AnywhereInTheWindowOpensTheHelpContents) {
 
 TEST_F(MenusTest, FileResetRestoresTheDefaultsAsTheToolbarButtonDoes) {
     TfrmMain& w = *window_;
-    const double defaultRent = w.edtCurrentRent->value();
-    for (auto reset :
-         {std::function<void()>([&] { w.mnuFileReset1->trigger(); }),
-          std::function<void()>([&] { QTest::mouseClick(w.btnReset, Qt::LeftButton); })}) {
-        w.edtCurrentRent->setValue(defaultRent + 500);
+    auto* const edtCurrentRent = Find<TNumEdit>(w, "edtCurrentRent");
+    const double defaultRent = edtCurrentRent->value();
+    for (auto reset : {std::function<void()>([&] { Find<QAction>(w, "mnuFileReset1")->trigger(); }),
+                       std::function<void()>([&] {
+                           QTest::mouseClick(Find<PictureButton>(w, "btnReset"), Qt::LeftButton);
+                       })}) {
+        edtCurrentRent->setValue(defaultRent + 500);
         reset();
-        EXPECT_EQ(w.edtCurrentRent->value(), defaultRent);
+        EXPECT_EQ(edtCurrentRent->value(), defaultRent);
     }
 }
 
 TEST_F(MenusTest, ShortcutMenuOnTheWindowTheToolbarAndTheNotebook) {
     TfrmMain& w = *window_;
-    for (QWidget* target :
-         {static_cast<QWidget*>(w.Panel2), static_cast<QWidget*>(w.btnHelp),
-          static_cast<QWidget*>(w.nbkMain), static_cast<QWidget*>(w.lblResults)}) {
+    for (QWidget* target : {static_cast<QWidget*>(Find<QFrame>(w, "Panel2")),
+                            static_cast<QWidget*>(Find<PictureButton>(w, "btnHelp")),
+                            static_cast<QWidget*>(Find<QTabWidget>(w, "nbkMain")),
+                            static_cast<QWidget*>(Find<QLabel>(w, "lblResults"))}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
-        EXPECT_TRUE(w.mnuPop->isVisible()) << target->objectName().toStdString();
-        w.mnuPop->close();
+        EXPECT_TRUE(Find<QMenu>(w, "mnuPop")->isVisible()) << target->objectName().toStdString();
+        Find<QMenu>(w, "mnuPop")->close();
     }
 }
 
@@ -116,15 +123,18 @@ TEST_F(MenusTest, ToolbarButtonsTakeNoFocusAndSitInPlace) {
     const struct {
         QWidget* button;
         int left;
-    } cases[] = {
-        {w.btnReset, 3}, {w.btnUpdate, 29}, {w.btnHelp, 55}, {w.btnAbout, 81}, {w.btnExit, 628}};
+    } cases[] = {{Find<PictureButton>(w, "btnReset"), 3},
+                 {Find<PictureButton>(w, "btnUpdate"), 29},
+                 {Find<PictureButton>(w, "btnHelp"), 55},
+                 {Find<PictureButton>(w, "btnAbout"), 81},
+                 {Find<PictureButton>(w, "btnExit"), 628}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.button->geometry(), QRect(c.left, 3, 26, 26))
             << c.button->objectName().toStdString();
         EXPECT_EQ(c.button->focusPolicy(), Qt::NoFocus);
     }
     QWidget* focused = QApplication::focusWidget();
-    QTest::mouseClick(w.btnHelp, Qt::LeftButton);
+    QTest::mouseClick(Find<PictureButton>(w, "btnHelp"), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), focused);
     tenvara::HelpViewer::quit();
 }

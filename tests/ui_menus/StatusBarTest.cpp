@@ -12,13 +12,14 @@ namespace config = tenvara::config;
 
 using StatusBarTest = MainWindowTest;
 
-QString hintPanel(const TfrmMain& w) { return w.statusBar->panel(1).text; }
+QString hintPanel(const TfrmMain& w) { return Find<PanelStatusBar>(w, "statusBar")->panel(1).text; }
 
 void pointAt(QWidget* widget, QPoint at = {}) { movePointer(widget, at); }
 
 TEST_F(StatusBarTest, WebPanelBoundaries) {
     TfrmMain& w = *window_;
-    ASSERT_EQ(w.statusBar->panel(0).width, 94);
+    auto* const statusBar = Find<PanelStatusBar>(w, "statusBar");
+    ASSERT_EQ(statusBar->panel(0).width, 94);
     const QString prompt = QString("Click to visit ") + config::MakerSiteName;
     const struct {
         int x;
@@ -30,8 +31,8 @@ TEST_F(StatusBarTest, WebPanelBoundaries) {
         {10, Qt::PointingHandCursor, prompt}, {400, Qt::ArrowCursor, config::MakerTagline},
     };
     for (const auto& c : cases) {
-        pointAt(w.statusBar, QPoint(c.x, 9));
-        EXPECT_EQ(w.statusBar->cursor().shape(), c.cursor) << "x = " << c.x;
+        pointAt(statusBar, QPoint(c.x, 9));
+        EXPECT_EQ(statusBar->cursor().shape(), c.cursor) << "x = " << c.x;
         EXPECT_EQ(hintPanel(w), c.text) << "x = " << c.x;
     }
 }
@@ -40,39 +41,41 @@ TEST_F(StatusBarTest, HintPanelShowsTheLongHintOfTheControlUnderThePointer) {
     TfrmMain& w = *window_;
     EXPECT_EQ(hintPanel(w), config::MakerTagline) << "at start";
 
-    pointAt(w.btnReset);
+    pointAt(Find<PictureButton>(w, "btnReset"));
     EXPECT_EQ(hintPanel(w), " Reset Default Values ...");
-    EXPECT_TRUE(w.btnReset->toolTip().isEmpty()) << "toolbar hints are no tooltips";
-    pointAt(w.btnExit);
+    EXPECT_TRUE(Find<PictureButton>(w, "btnReset")->toolTip().isEmpty())
+        << "toolbar hints are no tooltips";
+    pointAt(Find<PictureButton>(w, "btnExit"));
     EXPECT_EQ(hintPanel(w), "Exit");
-    pointAt(w.btnUpdate);
+    pointAt(Find<PictureButton>(w, "btnUpdate"));
     EXPECT_EQ(hintPanel(w), " Check for New Version ...");
 
     // A part of the toolbar with no hint anywhere up its parents empties the panel.
-    pointAt(w.Panel2, QPoint(300, 16));
+    pointAt(Find<QFrame>(w, "Panel2"), QPoint(300, 16));
     EXPECT_EQ(hintPanel(w), "");
 
     // From the status bar to such a part, the prompt stays: the hint was empty and stays so.
-    pointAt(w.statusBar, QPoint(20, 9));
+    pointAt(Find<PanelStatusBar>(w, "statusBar"), QPoint(20, 9));
     EXPECT_EQ(hintPanel(w), QString("Click to visit ") + config::MakerSiteName);
-    pointAt(w.Panel2, QPoint(300, 16));
+    pointAt(Find<QFrame>(w, "Panel2"), QPoint(300, 16));
     EXPECT_EQ(hintPanel(w), QString("Click to visit ") + config::MakerSiteName);
 
     // From a button straight onto the status bar, the mouse-move rule runs first and the hint
     // rule after it.
-    pointAt(w.btnHelp);
+    pointAt(Find<PictureButton>(w, "btnHelp"));
     EXPECT_EQ(hintPanel(w), " Help ...");
-    pointAt(w.statusBar, QPoint(20, 9));
+    pointAt(Find<PanelStatusBar>(w, "statusBar"), QPoint(20, 9));
     EXPECT_EQ(hintPanel(w), "");
 }
 
 TEST_F(StatusBarTest, HintPanelFillsTheRestOfTheBar) {
     TfrmMain& w = *window_;
-    EXPECT_EQ(w.statusBar->width(), 658);
-    EXPECT_EQ(w.statusBar->height(), 19);
-    EXPECT_EQ(w.statusBar->panel(1).width, 562);
-    w.statusBar->resize(700, 19);
-    EXPECT_EQ(w.statusBar->panel(1).width, 604);
+    auto* const statusBar = Find<PanelStatusBar>(w, "statusBar");
+    EXPECT_EQ(statusBar->width(), 658);
+    EXPECT_EQ(statusBar->height(), 19);
+    EXPECT_EQ(statusBar->panel(1).width, 562);
+    statusBar->resize(700, 19);
+    EXPECT_EQ(statusBar->panel(1).width, 604);
 }
 
 TEST_F(StatusBarTest, AnyButtonReleasedOverTheWebPanelOpensTheHomePage) {
@@ -80,10 +83,10 @@ TEST_F(StatusBarTest, AnyButtonReleasedOverTheWebPanelOpensTheHomePage) {
     const QString home = QString("http://") + config::MakerSiteHost + "/index.htm?ref=tnv1500Free";
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         opened_.clear();
-        QTest::mouseClick(w.statusBar, button, {}, QPoint(40, 9));
+        QTest::mouseClick(Find<PanelStatusBar>(w, "statusBar"), button, {}, QPoint(40, 9));
         EXPECT_EQ(opened(), QStringList{home}) << "web panel, button " << button;
         opened_.clear();
-        QTest::mouseClick(w.statusBar, button, {}, QPoint(300, 9));
+        QTest::mouseClick(Find<PanelStatusBar>(w, "statusBar"), button, {}, QPoint(300, 9));
         EXPECT_TRUE(opened_.isEmpty()) << "hint panel, button " << button;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
             << "no shortcut menu over the status bar";

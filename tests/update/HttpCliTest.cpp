@@ -179,7 +179,7 @@ TEST_F(HttpCliTest, FailuresWithoutAResponseBecome404WithTheClientsReason) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         outcome = {};
-        client.SetTimeoutMs(THttpCli::DefaultTimeoutMs);
+        client.SetTimeoutMs(THttpCli::kDefaultTimeoutMs);
         get(c.arrange(server, client));
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.status, 404);
@@ -393,16 +393,16 @@ TEST_F(HttpCliTest, LargeBodyStreamsIntoAFileUnchanged) {
 TEST_F(HttpCliTest, StreamThatRefusesDataEndsTheRequestWithItsReason) {
     HttpAnswer answer;
     answer.mode = HttpAnswer::Mode::Generated;
-    answer.generatedSize = MaxInfoPageSize + 1;
+    answer.generatedSize = kMaxInfoPageSize + 1;
     server.serve("/huge.html", answer);
-    TPageBuffer page(MaxInfoPageSize);
+    TPageBuffer page(kMaxInfoPageSize);
     client.RcvdStream = &page;
     get(server.url("/huge.html"));
 
     EXPECT_EQ(outcome.error, httperrWriteFailed);
     EXPECT_EQ(outcome.status, 404);
-    EXPECT_EQ(outcome.reason, QStringLiteral("Page larger than %1 bytes").arg(MaxInfoPageSize));
-    EXPECT_LE(page.size(), MaxInfoPageSize);
+    EXPECT_EQ(outcome.reason, QStringLiteral("Page larger than %1 bytes").arg(kMaxInfoPageSize));
+    EXPECT_LE(page.size(), kMaxInfoPageSize);
 }
 
 TEST_F(HttpCliTest, StreamFreedWhileTheRequestRunsIsNoLongerWritten) {

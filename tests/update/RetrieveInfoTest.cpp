@@ -38,7 +38,7 @@ using tenvara::test::LoopbackHttpServer;
 
 namespace {
 
-const QByteArray GoodPage =
+const QByteArray kGoodPage =
     "<HTML><HEAD>\r\n"
     "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
     "<META HTTP-EQUIV=\"date\" CONTENT=\"April 9, 2004\">\r\n"
@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(RetrieveInfoTest, GoodPageFillsTheResultsAndIsNotFetchedAgainWhileActive) {
-    server.servePage("/freetnv.htm", GoodPage);
+    server.servePage("/freetnv.htm", kGoodPage);
 
     EXPECT_TRUE(Retrieve(server.url("/freetnv.htm")));
 
@@ -144,7 +144,7 @@ TEST_F(RetrieveInfoTest, GoodPageFillsTheResultsAndIsNotFetchedAgainWhileActive)
 }
 
 TEST_F(RetrieveInfoTest, DestroyingTheComponentGivesTheApplicationItsHandlerBack) {
-    server.servePage("/freetnv.htm", GoodPage);
+    server.servePage("/freetnv.htm", kGoodPage);
     ASSERT_TRUE(Retrieve(server.url("/freetnv.htm")));
     ASSERT_NE(TWebFileInfo::HttpClient(), nullptr);
 
@@ -198,7 +198,7 @@ TEST_F(RetrieveInfoTest, PageNamingARedirectIsReplacedByItsTarget) {
     server.servePage("/old.htm", "<META HTTP-EQUIV=\"redirect\" CONTENT=\"" +
                                      server.url("/new.htm").toLatin1() +
                                      "\">\n<META HTTP-EQUIV=\"version\" CONTENT=\"9.9\">");
-    server.servePage("/new.htm", GoodPage);
+    server.servePage("/new.htm", kGoodPage);
 
     EXPECT_TRUE(Retrieve(server.url("/old.htm")));
 
@@ -232,7 +232,7 @@ TEST_F(RetrieveInfoTest, RedirectLoopEndsAfterTenRedirects) {
     EXPECT_FALSE(info->Active());
     EXPECT_EQ(info->LastError(), "Too many redirects");
     EXPECT_EQ(info->ProductVersion(), "");
-    EXPECT_EQ(server.requestCount("/loop.htm"), 1 + TWebFileInfo::MaxRedirects);
+    EXPECT_EQ(server.requestCount("/loop.htm"), 1 + TWebFileInfo::kMaxRedirects);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(WaitDialogExists());
 }
@@ -246,13 +246,13 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
     } const cases[] = {
         {"404 with its reason",
          [](LoopbackHttpServer& s, THttpCli&) {
-             s.serveStatus("/missing.htm", 404, "Not Found", GoodPage);
+             s.serveStatus("/missing.htm", 404, "Not Found", kGoodPage);
              return s.url("/missing.htm");
          },
          "404", "Not Found"},
         {"status without a reason",
          [](LoopbackHttpServer& s, THttpCli&) {
-             s.serveStatus("/busy.htm", 503, "", GoodPage);
+             s.serveStatus("/busy.htm", 503, "", kGoodPage);
              return s.url("/busy.htm");
          },
          "503", "HTTP status 503"},
@@ -278,7 +278,7 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
          [](LoopbackHttpServer& s, THttpCli&) {
              HttpAnswer drop;
              drop.mode = HttpAnswer::Mode::DropMidBody;
-             drop.body = GoodPage;
+             drop.body = kGoodPage;
              drop.dropAfter = 60;
              s.serve("/drop.htm", drop);
              return s.url("/drop.htm");
@@ -303,14 +303,14 @@ TEST_F(RetrieveInfoTest, FailuresShowTheStatusAndKeepTheClientsReason) {
          },
          "404", "Unsupported content encoding: deflate"},
     };
-    server.servePage("/freetnv.htm", GoodPage);
+    server.servePage("/freetnv.htm", kGoodPage);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Results of an earlier good fetch are cleared by the failure.
         ASSERT_TRUE(Retrieve(server.url("/freetnv.htm")));
         boxes.clear();
         THttpCli& client = WebFileInfoTestAccess::Client(*info);
-        client.SetTimeoutMs(THttpCli::DefaultTimeoutMs);
+        client.SetTimeoutMs(THttpCli::kDefaultTimeoutMs);
 
         EXPECT_FALSE(Retrieve(c.arrange(server, client)));
 
@@ -339,13 +339,13 @@ TEST_F(RetrieveInfoTest, DeadlineCoversTheWholeRedirectChain) {
     server.serve("/old.htm", first);
     HttpAnswer second;  // about 1.2 s
     second.mode = HttpAnswer::Mode::Drip;
-    second.body = GoodPage;
-    second.dripChunk = static_cast<int>(GoodPage.size() / 24 + 1);
+    second.body = kGoodPage;
+    second.dripChunk = static_cast<int>(kGoodPage.size() / 24 + 1);
     second.dripIntervalMs = 50;
     server.serve("/new.htm", second);
     WebFileInfoTestAccess::Client(*info).SetTimeoutMs(1000);
 
-    EXPECT_EQ(info->PageDeadlineMs(), TWebFileInfo::DefaultPageDeadlineMs);
+    EXPECT_EQ(info->PageDeadlineMs(), TWebFileInfo::kDefaultPageDeadlineMs);
     EXPECT_TRUE(Retrieve(server.url("/old.htm"))) << info->LastError().toStdString();
     EXPECT_EQ(info->ProductVersion(), "1.5.01");
 
@@ -428,7 +428,7 @@ TEST_F(RetrieveInfoTest, MissingAddressOrTagsAreReportedWithoutARequest) {
 }
 
 TEST_F(RetrieveInfoTest, ProxyGetsTheRequestForTheHomeAddress) {
-    server.servePage("/freetnv.htm", GoodPage);
+    server.servePage("/freetnv.htm", kGoodPage);
     info->SetProxyHost("127.0.0.1");
     info->SetProxyPort(server.port());
 
@@ -466,7 +466,7 @@ TEST_F(RetrieveInfoTest, ClientExceptionEndsTheWaitWithTheExceptionBoxAndRelease
 
     // Once the first request has ended, the next fetch works and takes the hold again.
     ASSERT_TRUE(WaitUntil([] { return !TWebFileInfo::HttpClient()->Busy(); }));
-    server.servePage("/freetnv.htm", GoodPage);
+    server.servePage("/freetnv.htm", kGoodPage);
     EXPECT_TRUE(Retrieve(server.url("/freetnv.htm")));
     EXPECT_EQ(Application::instance().onException().owner, info);
 }

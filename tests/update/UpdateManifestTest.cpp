@@ -7,31 +7,31 @@ using namespace tenvara;
 
 namespace {
 
-const QByteArray Digest = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+const QByteArray kDigest = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 
-const QByteArray Good =
+const QByteArray kGood =
     "Product: Tenvara\n"
     "Version: 1.5.01\n"
     "SHA256: " +
-    Digest +
+    kDigest +
     "\n"
     "Size: 1234567\n"
     "RunParams: --silent \"C:\\Program Files\"\n";
 
 TEST(UpdateManifest, ReadsEveryKey) {
     QString why;
-    const std::optional<UpdateManifest> manifest = ParseUpdateManifest(Good, &why);
+    const std::optional<UpdateManifest> manifest = ParseUpdateManifest(kGood, &why);
     ASSERT_TRUE(manifest) << why.toStdString();
     EXPECT_EQ(manifest->product, "Tenvara");
     EXPECT_EQ(manifest->version, "1.5.01");
-    EXPECT_EQ(manifest->sha256, QByteArray::fromHex(Digest));
+    EXPECT_EQ(manifest->sha256, QByteArray::fromHex(kDigest));
     EXPECT_EQ(manifest->sha256.size(), 32);
     EXPECT_EQ(manifest->size, 1234567);
     EXPECT_EQ(manifest->runParams, "--silent \"C:\\Program Files\"");
 }
 
 TEST(UpdateManifest, AcceptsTheFreedomsTheFormatGives) {
-    const QByteArray tail = "SHA256: " + Digest + "\nSize: 0\n";
+    const QByteArray tail = "SHA256: " + kDigest + "\nSize: 0\n";
     const struct {
         const char* what;
         QByteArray text;
@@ -51,7 +51,7 @@ TEST(UpdateManifest, AcceptsTheFreedomsTheFormatGives) {
         {"no blank after the colon", "Product:Tenvara\nVersion:2\n" + tail + "RunParams:-q\n", "2",
          "-q"},
         {"capital hexadecimal digits",
-         "Product: Tenvara\nVersion: 2\nSHA256: " + Digest.toUpper() + "\nSize: 0\nRunParams: ü\n",
+         "Product: Tenvara\nVersion: 2\nSHA256: " + kDigest.toUpper() + "\nSize: 0\nRunParams: ü\n",
          "2", "ü"},
     };
     for (const auto& c : cases) {
@@ -61,13 +61,13 @@ TEST(UpdateManifest, AcceptsTheFreedomsTheFormatGives) {
         ASSERT_TRUE(manifest) << why.toStdString();
         EXPECT_EQ(manifest->version, QString::fromUtf8(c.version));
         EXPECT_EQ(manifest->runParams, QString::fromUtf8(c.runParams));
-        EXPECT_EQ(manifest->sha256, QByteArray::fromHex(Digest));
+        EXPECT_EQ(manifest->sha256, QByteArray::fromHex(kDigest));
     }
 }
 
 TEST(UpdateManifest, RefusesEverythingElse) {
     auto replaced = [](const QByteArray& from, const QByteArray& to) {
-        return QByteArray(Good).replace(from, to);
+        return QByteArray(kGood).replace(from, to);
     };
     const struct {
         const char* what;
@@ -76,28 +76,28 @@ TEST(UpdateManifest, RefusesEverythingElse) {
     } cases[] = {
         {"empty", "", "is empty"},
         {"a line feed alone", "\n", "empty line"},
-        {"too long", Good + "RunParams: " + QByteArray(MaxManifestSize, 'x'), "larger than 4096"},
+        {"too long", kGood + "RunParams: " + QByteArray(kMaxManifestSize, 'x'), "larger than 4096"},
         {"not UTF-8", replaced("Tenvara", "Tenv\xff"), "not UTF-8"},
-        {"byte-order mark", "\xef\xbb\xbf" + Good, "unknown key"},
-        {"unknown key", Good + "Url: http://www.brackenfold.example/\n", "unknown key"},
+        {"byte-order mark", "\xef\xbb\xbf" + kGood, "unknown key"},
+        {"unknown key", kGood + "Url: http://www.brackenfold.example/\n", "unknown key"},
         {"key in other capitals", replaced("Version:", "version:"), "unknown key"},
         {"blank before the colon", replaced("Version:", "Version :"), "unknown key"},
-        {"line without a colon", Good + "Tenvara\n", "unknown key"},
-        {"repeated key", Good + "Version: 9.9\n", "repeats the key Version"},
-        {"repeated key, same value", Good + "Size: 1234567\n", "repeats the key Size"},
+        {"line without a colon", kGood + "Tenvara\n", "unknown key"},
+        {"repeated key", kGood + "Version: 9.9\n", "repeats the key Version"},
+        {"repeated key, same value", kGood + "Size: 1234567\n", "repeats the key Size"},
         {"missing key", replaced("RunParams: --silent \"C:\\Program Files\"\n", ""),
          "lacks the key RunParams"},
         {"empty line", replaced("Version: 1.5.01\n", "Version: 1.5.01\n\n"), "empty line"},
-        {"two line feeds at the end", Good + "\n", "empty line"},
+        {"two line feeds at the end", kGood + "\n", "empty line"},
         {"carriage returns", replaced("\n", "\r\n"), "control character"},
         {"tab", replaced("--silent ", "--silent\t"), "control character"},
         {"NUL", replaced("--silent", QByteArray("--si\0lent", 9)), "control character"},
         {"C1 control", replaced("--silent", "--si\xc2\x85lent"), "control character"},
         {"empty product", replaced("Product: Tenvara", "Product: "), "no product or no version"},
         {"empty version", replaced("Version: 1.5.01", "Version:"), "no product or no version"},
-        {"short digest", replaced(Digest, Digest.left(63)), "64 hexadecimal"},
-        {"long digest", replaced(Digest, Digest + "0"), "64 hexadecimal"},
-        {"digest not hexadecimal", replaced(Digest, Digest.left(63) + "g"), "64 hexadecimal"},
+        {"short digest", replaced(kDigest, kDigest.left(63)), "64 hexadecimal"},
+        {"long digest", replaced(kDigest, kDigest + "0"), "64 hexadecimal"},
+        {"digest not hexadecimal", replaced(kDigest, kDigest.left(63) + "g"), "64 hexadecimal"},
         {"negative size", replaced("Size: 1234567", "Size: -1"), "not a byte count"},
         {"size with a leading zero", replaced("Size: 1234567", "Size: 01234567"),
          "not a byte count"},

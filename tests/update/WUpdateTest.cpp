@@ -26,8 +26,8 @@ namespace {
 
 // The main window's referral tag, and the address the dialog points the component at with it,
 // as the proxy receives it.
-const QString ReferralTag = "?ref=tnv1500Free";
-const QByteArray PagePath = "/freetnv.htm?ref=tnv1500FreefrmUpdate";
+const QString kReferralTag = "?ref=tnv1500Free";
+const QByteArray kPagePath = "/freetnv.htm?ref=tnv1500FreefrmUpdate";
 
 QByteArray PageWithVersion(const QByteArray& version) {
     QByteArray page =
@@ -69,7 +69,7 @@ protected:
 
     // Opens the dialog as its opener does, lets the check run, and closes it with OK.
     void OpenAndCheck() {
-        frmUpdate = new TfrmUpdate(*info, ReferralTag, nullptr);
+        frmUpdate = new TfrmUpdate(*info, kReferralTag, nullptr);
         dialog = frmUpdate;
         const int requestsBefore = server.requestTargets().size();
         QTimer poll;
@@ -130,7 +130,7 @@ protected:
 TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePage) {
     QWidget over;  // the window the dialog is centred over
     over.setGeometry(300, 200, 800, 600);
-    QPointer<TfrmUpdate> form = new TfrmUpdate(*info, ReferralTag, &over);
+    QPointer<TfrmUpdate> form = new TfrmUpdate(*info, kReferralTag, &over);
     EXPECT_EQ(form->pos(), QPoint(300 + (800 - 411) / 2, 200 + (600 - 220) / 2));
     EXPECT_EQ(form->windowTitle(), "Checking for a New Version ...");
     EXPECT_EQ(form->lblApplicationName->text(), "Tenvara");
@@ -158,7 +158,7 @@ TEST_F(WUpdateTest, CreationFillsTheInstalledVersionAndPointsTheComponentAtThePa
 TEST_F(WUpdateTest, NewerVersionOnTheServerOffersTheUpdate) {
     for (const char* version : {"1.5.01", "1.6", "2", "1.10"}) {
         SCOPED_TRACE(version);
-        server.servePage(PagePath, PageWithVersion(version));
+        server.servePage(kPagePath, PageWithVersion(version));
         OpenAndCheck();
         EXPECT_EQ(captured.status, "Update Information");
         EXPECT_EQ(captured.statusColour, QColor(Qt::red));
@@ -169,14 +169,14 @@ TEST_F(WUpdateTest, NewerVersionOnTheServerOffersTheUpdate) {
     }
     EXPECT_TRUE(boxes.empty());
     // Every opening fetched the page again.
-    EXPECT_EQ(server.requestCount(PagePath), 4);
+    EXPECT_EQ(server.requestCount(kPagePath), 4);
 }
 
 TEST_F(WUpdateTest, SameOrOlderVersionSaysNoUpdate) {
     const QByteArray versions[] = {"1.5.00", "1.5", "1.4.99", "1.5.00.1", QByteArray()};
     for (const QByteArray& version : versions) {
         SCOPED_TRACE(version.isNull() ? "no version item" : version.constData());
-        server.servePage(PagePath, PageWithVersion(version));
+        server.servePage(kPagePath, PageWithVersion(version));
         OpenAndCheck();
         EXPECT_EQ(captured.status, "No Update Available");
         EXPECT_EQ(captured.statusColour, QColor(Qt::red));
@@ -191,10 +191,10 @@ TEST_F(WUpdateTest, PageValuesAreShownAsPlainText) {
     const QByteArray version = "<font color=red>1.6</font>";
     const QByteArray date =
         "May<img src=/usr/share/pixmaps/debian-logo.png> 2, 2005";  // still a date
-    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
-                                   "\">\n"
-                                   "<META HTTP-EQUIV=\"date\" CONTENT=\"" +
-                                   date + "\">\n");
+    server.servePage(kPagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
+                                    "\">\n"
+                                    "<META HTTP-EQUIV=\"date\" CONTENT=\"" +
+                                    date + "\">\n");
     OpenAndCheck();
 
     EXPECT_EQ(captured.version, version);
@@ -207,8 +207,8 @@ TEST_F(WUpdateTest, PageValuesAreShownAsPlainText) {
 TEST_F(WUpdateTest, LongPageValuesAreCutForShowing) {
     const QByteArray version = "1.6." + QByteArray(700'000, '7');
     const QByteArray date = "May 2, " + QByteArray(300'000, ' ') + "2005";  // still a date
-    server.servePage(PagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
-                                   "\">\n<META HTTP-EQUIV=\"date\" CONTENT=\"" + date + "\">\n");
+    server.servePage(kPagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
+                                    "\">\n<META HTTP-EQUIV=\"date\" CONTENT=\"" + date + "\">\n");
     OpenAndCheck();
 
     EXPECT_EQ(captured.version, QString::fromLatin1(version.left(255)) + u'\u2026');
@@ -219,7 +219,7 @@ TEST_F(WUpdateTest, LongPageValuesAreCutForShowing) {
 }
 
 TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown) {
-    server.serveStatus(PagePath, 404, "Not Found");
+    server.serveStatus(kPagePath, 404, "Not Found");
     OpenAndCheck();
 
     EXPECT_EQ(captured.status, "Update Status:  Unknown");
@@ -234,7 +234,7 @@ TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown)
 }
 
 TEST_F(WUpdateTest, DateThatDoesNotConvertReachesTheApplicationsErrorHandler) {
-    server.servePage(PagePath,
+    server.servePage(kPagePath,
                      "<META HTTP-EQUIV=\"version\" CONTENT=\"1.6\">\n"
                      "<META HTTP-EQUIV=\"date\" CONTENT=\"Smarch 9, 2004\">\n");
     OpenAndCheck();

@@ -142,7 +142,7 @@ Results Version(const QString& v) {
 }
 
 TEST(WebFileInfo, ParseInfoPageFollowsTheTagAndCaseRules) {
-    static const char NulLine[] = "<META HTTP-EQUIV=\"version\" CONTENT=\"1\0002\">";
+    static const char kNulLine[] = "<META HTTP-EQUIV=\"version\" CONTENT=\"1\0002\">";
     struct Case {
         const char* what;
         QStringList lines;
@@ -186,7 +186,7 @@ TEST(WebFileInfo, ParseInfoPageFollowsTheTagAndCaseRules) {
          {QString::fromUtf8("ßß<META HTTP-EQUIV=\"version\" CONTENT=\"3\">")},
          Version("3")},
         {"NUL bytes inside the value",
-         {QString::fromUtf8(NulLine, sizeof NulLine - 1)},
+         {QString::fromUtf8(kNulLine, sizeof kNulLine - 1)},
          Version(QString::fromUtf8("1\0002", 3))},
         {"binary noise around an item",
          {QString::fromLatin1("\x01\xff\xfe<META HTTP-EQUIV=\"version\" CONTENT=\"9\">\x7f")},

@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         UpdateFixture::SetUp();
         ConfigureProgramWebFileInfo(*info);
-        info->SetCodeSignature(CodeSignature(root.certificatePem(), Signer));
+        info->SetCodeSignature(CodeSignature(root.certificatePem(), kSigner));
         info->SetHomeURL(PageAddress());
     }
 
@@ -123,8 +123,8 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
         answer.generatedSize = c.size;
         if (c.mode != HttpAnswer::Mode::Generated)
             for (qint64 i = 0; i < c.size; ++i) answer.body += LoopbackHttpServer::GeneratedByte(i);
-        server.serve(UpdatePath, answer);
-        server.servePage(SignaturePath, "signature bytes");
+        server.serve(kUpdatePath, answer);
+        server.servePage(kSignaturePath, "signature bytes");
         QFile::remove(savePath + ".sig");  // else the replace question comes
         boxes.clear();
         shown.clear();
@@ -170,8 +170,8 @@ TEST_F(ExecuteUpdateTest, DownloadShowsItsProgressAndSavesTheFileWithItsSignatur
 
 TEST_F(ExecuteUpdateTest, QuestionsNameTheVersionsAndTheProgram) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
-    server.servePage(SignaturePath, "sig");
+    server.servePage(kUpdatePath, "update");
+    server.servePage(kSignaturePath, "sig");
     info->ExecuteUpdate();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text,
@@ -238,7 +238,7 @@ TEST_F(ExecuteUpdateTest, ReadMeShowsAtMostItsFirstLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.servePage(ReadMePath, c.text);
+        server.servePage(kReadMePath, c.text);
         int shownLines = -1;
         QString lastLine;
         QTimer closer;
@@ -264,7 +264,7 @@ TEST_F(ExecuteUpdateTest, ReadMeShowsAtMostItsFirstLines) {
 
 TEST_F(ExecuteUpdateTest, ChosenNameGetsTheExtensionOfTheFilterEntry) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
+    server.servePage(kUpdatePath, "update");
     const struct {
         const char* typed;
         int filterIndex;
@@ -292,8 +292,8 @@ TEST_F(ExecuteUpdateTest, CancelInTheMiddleEndsWithTheAbortTextAndKeepsThePartia
     answer.body = QByteArray(200'000, 'x');
     answer.dripChunk = 2000;
     answer.dripIntervalMs = 10;
-    server.serve(UpdatePath, answer);
-    server.servePage(SignaturePath, "sig");
+    server.serve(kUpdatePath, answer);
+    server.servePage(kSignaturePath, "sig");
 
     QPointer<TWebDlProgress> cancelled;
     QString textAtCancel;
@@ -318,7 +318,7 @@ TEST_F(ExecuteUpdateTest, CancelInTheMiddleEndsWithTheAbortTextAndKeepsThePartia
     const qint64 partial = QFile(savePath).size();
     EXPECT_GE(partial, 10'000);
     EXPECT_LT(partial, 200'000);
-    EXPECT_EQ(server.requestCount(SignaturePath), 0);
+    EXPECT_EQ(server.requestCount(kSignaturePath), 0);
 }
 
 TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
@@ -348,7 +348,7 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        server.serve(UpdatePath, c.answer);
+        server.serve(kUpdatePath, c.answer);
         EXPECT_FALSE(info->ExecuteUpdate());
         EXPECT_EQ(Captions(), QStringList({"Update Available", "Download Error"}));
         const MessageBoxRequest* error = Box("Download Error");
@@ -361,7 +361,7 @@ TEST_F(ExecuteUpdateTest, FailedDownloadsShowTheReasonAndAskNothingMore) {
                 << error->text.toStdString();
         EXPECT_TRUE(QFile::exists(savePath));
     }
-    EXPECT_EQ(server.requestCount(SignaturePath), 0);
+    EXPECT_EQ(server.requestCount(kSignaturePath), 0);
 }
 
 TEST_F(ExecuteUpdateTest, ClientExceptionDuringTheDownloadIsAFailedDownload) {
@@ -371,7 +371,7 @@ TEST_F(ExecuteUpdateTest, ClientExceptionDuringTheDownloadIsAFailedDownload) {
     answer.body = QByteArray(100'000, 'z');
     answer.dripChunk = 2000;
     answer.dripIntervalMs = 10;
-    server.serve(UpdatePath, answer);
+    server.serve(kUpdatePath, answer);
     bool thrown = false;
     info->OnDownloadProgress = [&](QObject*, qint32 received, qint32) {
         if (thrown || received < 4000) return;
@@ -395,18 +395,18 @@ TEST_F(ExecuteUpdateTest, ClientExceptionDuringTheDownloadIsAFailedDownload) {
 
 TEST_F(ExecuteUpdateTest, FileThatCannotBeCreatedGoesToTheApplicationsHandler) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
+    server.servePage(kUpdatePath, "update");
     savePath = folder.filePath("no such folder/tnv1501.exe");
     EXPECT_THROW(info->ExecuteUpdate(), Exception);
-    EXPECT_EQ(server.requestCount(UpdatePath), 0);
+    EXPECT_EQ(server.requestCount(kUpdatePath), 0);
 }
 
 // The save dialog itself refuses a file in a folder that does not exist, and stays open for
 // another choice.
 TEST_F(ExecuteUpdateTest, SaveDialogRefusesAFolderThatDoesNotExist) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
-    server.servePage(SignaturePath, "sig");
+    server.servePage(kUpdatePath, "update");
+    server.servePage(kSignaturePath, "sig");
     SaveFileDialog::ScopedAnswerer realDialog{SaveFileDialog::Answerer()};
     const QString missingFolder = folder.filePath("no such folder");
     bool stayedOpen = false;
@@ -447,8 +447,8 @@ TEST_F(ExecuteUpdateTest, SaveDialogRefusesAFolderThatDoesNotExist) {
 // question the dialog asks for the update itself, and a symbolic link is never written through.
 TEST_F(ExecuteUpdateTest, ExistingSignatureFileIsReplacedOnlyAfterTheQuestion) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
-    server.servePage(SignaturePath, "new signature");
+    server.servePage(kUpdatePath, "update");
+    server.servePage(kSignaturePath, "new signature");
     const QString signature = savePath + ".sig";
     const QString victim = folder.filePath("victim.txt");
     const struct {
@@ -512,8 +512,8 @@ TEST_F(ExecuteUpdateTest, ExistingSignatureFileIsReplacedOnlyAfterTheQuestion) {
 // A link put at the signature's name after the choice is refused, not followed.
 TEST_F(ExecuteUpdateTest, SignatureIsNeverWrittenThroughALink) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
-    server.servePage(SignaturePath, "new signature");
+    server.servePage(kUpdatePath, "update");
+    server.servePage(kSignaturePath, "new signature");
     const QString victim = folder.filePath("victim.txt");
     ASSERT_TRUE(WriteAll(victim, "keep me"));
     ASSERT_TRUE(QFile::link(victim, savePath + ".sig"));
@@ -528,11 +528,11 @@ TEST_F(ExecuteUpdateTest, SignatureIsNeverWrittenThroughALink) {
 // A signature is a few kilobytes: a larger answer is cut off and not saved.
 TEST_F(ExecuteUpdateTest, OversizedSignatureIsNotSaved) {
     ServePage(false);
-    server.servePage(UpdatePath, "update");
+    server.servePage(kUpdatePath, "update");
     HttpAnswer huge;
     huge.mode = HttpAnswer::Mode::Generated;
-    huge.generatedSize = 3 * CodeSignature::MaxSignatureSize;
-    server.serve(SignaturePath, huge);
+    huge.generatedSize = 3 * CodeSignature::kMaxSignatureSize;
+    server.serve(kSignaturePath, huge);
     installAnswer = QMessageBox::Yes;
 
     EXPECT_TRUE(info->ExecuteUpdate());
@@ -545,7 +545,7 @@ TEST_F(ExecuteUpdateTest, OversizedSignatureIsNotSaved) {
 
 TEST_F(ExecuteUpdateTest, NoToDownloadingAfterTheReadMeEndsWithoutSaveDialog) {
     ServePage(true);
-    server.servePage(ReadMePath, "Tenvara 1.5.01\r\nWhat is new:\r- clearer charts\n");
+    server.servePage(kReadMePath, "Tenvara 1.5.01\r\nWhat is new:\r- clearer charts\n");
     readMeAnswer = QMessageBox::Yes;
     downloadAnswer = QMessageBox::No;
     QString readMeText;
@@ -571,7 +571,7 @@ TEST_F(ExecuteUpdateTest, NoToDownloadingAfterTheReadMeEndsWithoutSaveDialog) {
     EXPECT_EQ(readMeTitle, "Read Me");
     EXPECT_EQ(readMeText, "Tenvara 1.5.01\nWhat is new:\n- clearer charts");
     EXPECT_TRUE(saveRequests.empty());
-    EXPECT_EQ(server.requestCount(UpdatePath), 0);
+    EXPECT_EQ(server.requestCount(kUpdatePath), 0);
 }
 
 TEST_F(ExecuteUpdateTest, ExternalReadMeIsSavedInTheTemporaryFolderAndOpenedAsADocument) {
@@ -625,12 +625,12 @@ TEST_F(ExecuteUpdateTest, ExternalReadMeIsSavedInTheTemporaryFolderAndOpenedAsAD
 
 TEST_F(ExecuteUpdateTest, ReadMeThatCannotBeFetchedShowsNothing) {
     ServePage(true);
-    server.serveStatus(ReadMePath, 404, "Not Found");
+    server.serveStatus(kReadMePath, 404, "Not Found");
     readMeAnswer = QMessageBox::Yes;
     downloadAnswer = QMessageBox::No;
     EXPECT_FALSE(info->ExecuteUpdate());
     EXPECT_EQ(Captions(), QStringList({"Update Available", "Update Available"}));
-    EXPECT_EQ(server.requestCount(ReadMePath), 1);
+    EXPECT_EQ(server.requestCount(kReadMePath), 1);
 }
 
 TEST_F(ExecuteUpdateTest, NoUpdateAndNoConnectionEndBeforeAnyQuestion) {
@@ -662,7 +662,7 @@ protected:
 TestIdentity SignerWith(const TestIdentity& root, void (*change)(TestSignerProfile&)) {
     TestSignerProfile profile;
     change(profile);
-    return TestSigning::makeSigner(root, Signer, profile);
+    return TestSigning::makeSigner(root, kSigner, profile);
 }
 
 TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidManifestIsNotStarted) {
@@ -680,20 +680,20 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidManifestIsNotStarted) {
     } cases[] = {
         {"unsigned",
          [&] {
-             server.servePage(UpdatePath, script);
-             server.serveStatus(SignaturePath, 404, "Not Found");
+             server.servePage(kUpdatePath, script);
+             server.serveStatus(kSignaturePath, 404, "Not Found");
          },
          "malformed"},
         {"tampered, same length",
          [&] {
              ServeSignedUpdate(script, signer, "--silent");
-             server.servePage(UpdatePath, QByteArray(script).replace("touch", "rm -f"));
+             server.servePage(kUpdatePath, QByteArray(script).replace("touch", "rm -f"));
          },
          "not the one the manifest names"},
         {"tampered, longer",
          [&] {
              ServeSignedUpdate(script, signer, "--silent");
-             server.servePage(UpdatePath, script + "rm -rf \"$HOME\"\n");
+             server.servePage(kUpdatePath, script + "rm -rf \"$HOME\"\n");
          },
          "larger than"},
         {"wrong signer name",
@@ -702,22 +702,24 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidManifestIsNotStarted) {
          },
          "Someone Else"},
         {"signer of another root",
-         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, Signer), "--silent"); },
+         [&] {
+             ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, kSigner), "--silent");
+         },
          "does not verify"},
         {"self-signed",
-         [&] { ServeSignedUpdate(script, TestSigning::makeSelfSigned(Signer), "--silent"); },
+         [&] { ServeSignedUpdate(script, TestSigning::makeSelfSigned(kSigner), "--silent"); },
          "does not verify"},
         {"expired signer",
          [&] {
              ServeSignedUpdate(script,
-                               TestSigning::makeSigner(root, Signer, TestValidity::Expired()),
+                               TestSigning::makeSigner(root, kSigner, TestValidity::Expired()),
                                "--silent");
          },
          "expired"},
         {"malformed signature",
          [&] {
-             server.servePage(UpdatePath, script);
-             server.servePage(SignaturePath, "not a signature");
+             server.servePage(kUpdatePath, script);
+             server.servePage(kSignaturePath, "not a signature");
          },
          "malformed"},
         // The manifest does not vouch for what the page offers.
@@ -749,8 +751,8 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidManifestIsNotStarted) {
          "not the one the manifest names"},
         {"malformed manifest",
          [&] {
-             server.servePage(UpdatePath, script);
-             server.servePage(SignaturePath,
+             server.servePage(kUpdatePath, script);
+             server.servePage(kSignaturePath,
                               TestSigning::signContent(manifest.text() + "Url: x\n", signer));
          },
          "unknown key"},

@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(WriteAll(iniPath, "[GeneralValues]\nRun=1\n"));  // no first-run help window
         window = new TfrmMain(folder.path() + "/",
                               "tenvara-launch-test-" + QUuid::createUuid().toString());
-        window->WebFileInfo->SetCodeSignature(CodeSignature(root.certificatePem(), Signer));
+        window->WebFileInfo->SetCodeSignature(CodeSignature(root.certificatePem(), kSigner));
         window->WebFileInfo->SetHomeURL(PageAddress());
     }
 

@@ -25,10 +25,10 @@
 
 namespace tenvara::test {
 
-inline const QByteArray UpdatePath = "/files/tnv1501.exe";
-inline const QByteArray SignaturePath = "/files/tnv1501.exe.sig";
-inline const QByteArray ReadMePath = "/readme.txt";
-inline const char* const Signer = "Test Code Signer";
+inline const QByteArray kUpdatePath = "/files/tnv1501.exe";
+inline const QByteArray kSignaturePath = "/files/tnv1501.exe.sig";
+inline const QByteArray kReadMePath = "/readme.txt";
+inline const char* const kSigner = "Test Code Signer";
 
 inline TWebDlProgress* OpenProgressDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -86,9 +86,9 @@ protected:
             "<META HTTP-EQUIV=\"version\" CONTENT=\"1.5.01\">\r\n"
             "<META HTTP-EQUIV=\"date\" CONTENT=\"May 2, 2005\">\r\n"
             "<META HTTP-EQUIV=\"url\" CONTENT=\"" +
-            server.url(UpdatePath).toUtf8() + "\">\r\n";
+            server.url(kUpdatePath).toUtf8() + "\">\r\n";
         if (withReadMe)
-            page += "<META HTTP-EQUIV=\"readme\" CONTENT=\"" + server.url(ReadMePath).toUtf8() +
+            page += "<META HTTP-EQUIV=\"readme\" CONTENT=\"" + server.url(kReadMePath).toUtf8() +
                     "\">\r\n";
         if (!runParams.isEmpty())
             page += "<META HTTP-EQUIV=\"runparams\" CONTENT=\"" + runParams + "\">\r\n";
@@ -110,8 +110,8 @@ protected:
         const QByteArray signature =
             TestSigning::signContent(manifest.text(), updateSigner, digest);
         ASSERT_FALSE(signature.isEmpty());
-        server.servePage(UpdatePath, body);
-        server.servePage(SignaturePath, signature);
+        server.servePage(kUpdatePath, body);
+        server.servePage(kSignaturePath, signature);
     }
 
     const MessageBoxRequest* Box(const QString& caption) const {
@@ -132,7 +132,7 @@ protected:
     QTemporaryDir temporaryFolder;
     EnvironmentGuard temporaryFolderGuard{"TMPDIR", QFile::encodeName(temporaryFolder.path())};
     TestIdentity root = TestSigning::makeRoot("Test Root");
-    TestIdentity signer = TestSigning::makeSigner(root, Signer);
+    TestIdentity signer = TestSigning::makeSigner(root, kSigner);
 
     // Answers: Yes to downloading and to replacing a signature file, No to the read-me and to
     // installing, unless a test says so.

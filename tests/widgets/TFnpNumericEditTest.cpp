@@ -22,8 +22,8 @@ using tenvara::test::playKeys;
 
 namespace {
 
-constexpr int Rate = 3;
-constexpr int Year = 0;
+constexpr int kRate = 3;
+constexpr int kYear = 0;
 
 struct SetRow {
     const char* locale;
@@ -36,17 +36,17 @@ struct SetRow {
 
 TEST(TFnpNumericEditShowing, SettingRoundsToTheBoxDecimals) {
     const SetRow rows[] = {
-        {"en_US", Rate, 7.5, "7.500", 7.5, 7},
-        {"en_US", Rate, 7.12345, "7.123", 7.123, 7},
-        {"en_US", Rate, 7.9999, "8.000", 8.0, 8},
-        {"en_US", Rate, -2.5, "-2.500", -2.5, -2},
-        {"en_US", Rate, -0.0001, "0.000", 0.0, 0},
-        {"en_US", Rate, 1234567.5, "1234567.500", 1234567.5, 1234567},
-        {"en_US", Year, 30, "30", 30, 30},
-        {"en_US", Year, 29.7, "30", 30, 30},
-        {"en_US", Year, -4.2, "-4", -4, -4},
-        {"de_DE", Rate, 7.5, "7,500", 7.5, 7},
-        {"de_DE", Rate, 1234.5, "1234,500", 1234.5, 1234},
+        {"en_US", kRate, 7.5, "7.500", 7.5, 7},
+        {"en_US", kRate, 7.12345, "7.123", 7.123, 7},
+        {"en_US", kRate, 7.9999, "8.000", 8.0, 8},
+        {"en_US", kRate, -2.5, "-2.500", -2.5, -2},
+        {"en_US", kRate, -0.0001, "0.000", 0.0, 0},
+        {"en_US", kRate, 1234567.5, "1234567.500", 1234567.5, 1234567},
+        {"en_US", kYear, 30, "30", 30, 30},
+        {"en_US", kYear, 29.7, "30", 30, 30},
+        {"en_US", kYear, -4.2, "-4", -4, -4},
+        {"de_DE", kRate, 7.5, "7,500", 7.5, 7},
+        {"de_DE", kRate, 1234.5, "1234,500", 1234.5, 1234},
     };
     for (const SetRow& row : rows) {
         SCOPED_TRACE(std::string(row.locale) + " " + row.text);
@@ -62,18 +62,18 @@ TEST(TFnpNumericEditShowing, SettingRoundsToTheBoxDecimals) {
 
 TEST(TFnpNumericEditShowing, NewBoxShowsZero) {
     LocaleGuard locale("en_US");
-    EXPECT_EQ(TFnpNumericEdit(Rate).text(), QStringLiteral("0.000"));
-    EXPECT_EQ(TFnpNumericEdit(Year).text(), QStringLiteral("0"));
+    EXPECT_EQ(TFnpNumericEdit(kRate).text(), QStringLiteral("0.000"));
+    EXPECT_EQ(TFnpNumericEdit(kYear).text(), QStringLiteral("0"));
 }
 
 TEST(TFnpNumericEditShowing, ConversionErrors) {
     LocaleGuard locale("en_US");
-    TFnpNumericEdit year(Year);
+    TFnpNumericEdit year(kYear);
     year.setValue(3e9);
     EXPECT_EQ(year.value(), 3e9);
     EXPECT_THROW(year.integerValue(), EConvertError);
 
-    TFnpNumericEdit rate(Rate);
+    TFnpNumericEdit rate(kRate);
     rate.setText(QStringLiteral("abc"));  // only through the line edit's own interface
     try {
         rate.value();
@@ -100,77 +100,77 @@ struct TypingRow {
 TEST(TFnpNumericEditTyping, DigitsAreEditedInPlace) {
     const TypingRow rows[] = {
         // Typing over the selected text.
-        {"en_US", Rate, 7.5, "8.25", "8.250"},
-        {"en_US", Rate, 7.5, "12.3456", "12.345"},  // nothing past the last decimal
-        {"en_US", Rate, 7.5, "0", "0.000"},
-        {"en_US", Rate, 7.5, "05", "5.000"},
-        {"en_US", Rate, 7.5, ".5", "0.500"},
-        {"en_US", Rate, 7.5, "-3", "3.000"},  // minus ignored
-        {"en_US", Rate, 7.5, "a1b", "1.000"},
-        {"en_US", Rate, 7.5, "1,000", "1000.000"},
+        {"en_US", kRate, 7.5, "8.25", "8.250"},
+        {"en_US", kRate, 7.5, "12.3456", "12.345"},  // nothing past the last decimal
+        {"en_US", kRate, 7.5, "0", "0.000"},
+        {"en_US", kRate, 7.5, "05", "5.000"},
+        {"en_US", kRate, 7.5, ".5", "0.500"},
+        {"en_US", kRate, 7.5, "-3", "3.000"},  // minus ignored
+        {"en_US", kRate, 7.5, "a1b", "1.000"},
+        {"en_US", kRate, 7.5, "1,000", "1000.000"},
         // Whole part: insert at the caret, no leading zero, a lone 0 is replaced.
-        {"en_US", Rate, 7.5, "{HOME}1", "17.500"},
-        {"en_US", Rate, 7.5, "{HOME}0", "7.500"},
-        {"en_US", Rate, 7.5, "{HOME}{RIGHT}0", "70.500"},
-        {"en_US", Rate, 0.5, "{END}{HOME}{RIGHT}4", "4.500"},
+        {"en_US", kRate, 7.5, "{HOME}1", "17.500"},
+        {"en_US", kRate, 7.5, "{HOME}0", "7.500"},
+        {"en_US", kRate, 7.5, "{HOME}{RIGHT}0", "70.500"},
+        {"en_US", kRate, 0.5, "{END}{HOME}{RIGHT}4", "4.500"},
         // Decimal part: replace the digit after the caret; nothing at the end.
-        {"en_US", Rate, 7.5, "{HOME}{RIGHT}{RIGHT}9", "7.900"},
-        {"en_US", Rate, 7.5, "{HOME}.9", "7.900"},
-        {"en_US", Rate, 7.5, "{HOME}{RIGHT}.12", "7.120"},
-        {"en_US", Rate, 7.5, "{END}9", "7.500"},
+        {"en_US", kRate, 7.5, "{HOME}{RIGHT}{RIGHT}9", "7.900"},
+        {"en_US", kRate, 7.5, "{HOME}.9", "7.900"},
+        {"en_US", kRate, 7.5, "{HOME}{RIGHT}.12", "7.120"},
+        {"en_US", kRate, 7.5, "{END}9", "7.500"},
         // Backspace and Delete.
-        {"en_US", Rate, 7.5, "{END}{LEFT}{LEFT}{BS}2", "7.200"},
-        {"en_US", Rate, 7.5, "{END}{BS}", "7.500"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{RIGHT}{RIGHT}{DEL}", "12.450"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{BS}", "12.450"},
-        {"en_US", Rate, 12.345, "{HOME}{DEL}", "2.345"},
-        {"en_US", Rate, 105, "{HOME}{DEL}", "5.000"},
-        {"en_US", Rate, 7.5, "{HOME}{DEL}", "0.500"},
-        {"en_US", Rate, 7.5, "{HOME}{DEL}3", "3.500"},
-        {"en_US", Rate, 7.5, "{HOME}{RIGHT}{BS}", "0.500"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{RIGHT}{RIGHT}{BS}", "1.345"},  // over the separator
-        {"en_US", Rate, 7.5, "{HOME}{RIGHT}{DEL}", "7.000"},
-        {"en_US", Rate, 7.5, "{HOME}{BS}", "7.500"},
+        {"en_US", kRate, 7.5, "{END}{LEFT}{LEFT}{BS}2", "7.200"},
+        {"en_US", kRate, 7.5, "{END}{BS}", "7.500"},
+        {"en_US", kRate, 12.345, "{HOME}{RIGHT}{RIGHT}{RIGHT}{DEL}", "12.450"},
+        {"en_US", kRate, 12.345, "{HOME}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{BS}", "12.450"},
+        {"en_US", kRate, 12.345, "{HOME}{DEL}", "2.345"},
+        {"en_US", kRate, 105, "{HOME}{DEL}", "5.000"},
+        {"en_US", kRate, 7.5, "{HOME}{DEL}", "0.500"},
+        {"en_US", kRate, 7.5, "{HOME}{DEL}3", "3.500"},
+        {"en_US", kRate, 7.5, "{HOME}{RIGHT}{BS}", "0.500"},
+        {"en_US", kRate, 12.345, "{HOME}{RIGHT}{RIGHT}{RIGHT}{BS}", "1.345"},  // over the separator
+        {"en_US", kRate, 7.5, "{HOME}{RIGHT}{DEL}", "7.000"},
+        {"en_US", kRate, 7.5, "{HOME}{BS}", "7.500"},
         // Selections are removed first.
-        {"en_US", Rate, 12.345, "{BS}", "0.000"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{SHIFT+END}9", "19.000"},
-        {"en_US", Rate, 12.345, "{END}{SHIFT+LEFT}{SHIFT+LEFT}7", "12.370"},
-        {"en_US", Rate, 12.345, "{HOME}{SHIFT+RIGHT}{SHIFT+RIGHT}{DEL}", "0.345"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}", "1.345"},
-        {"en_US", Rate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}",
+        {"en_US", kRate, 12.345, "{BS}", "0.000"},
+        {"en_US", kRate, 12.345, "{HOME}{RIGHT}{SHIFT+END}9", "19.000"},
+        {"en_US", kRate, 12.345, "{END}{SHIFT+LEFT}{SHIFT+LEFT}7", "12.370"},
+        {"en_US", kRate, 12.345, "{HOME}{SHIFT+RIGHT}{SHIFT+RIGHT}{DEL}", "0.345"},
+        {"en_US", kRate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}", "1.345"},
+        {"en_US", kRate, 12.345, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}{BS}",
          "1.450"},
         // Keys that would break the number are taken back; Enter and Escape change nothing.
-        {"en_US", Rate, 12.345, "{END}{CTRL+BS}", "12.345"},
-        {"en_US", Rate, 12.345, "{END}{BS}{CTRL+Z}", "12.340"},
-        {"en_US", Rate, 12.345, "{RETURN}{ESC}", "12.345"},
+        {"en_US", kRate, 12.345, "{END}{CTRL+BS}", "12.345"},
+        {"en_US", kRate, 12.345, "{END}{BS}{CTRL+Z}", "12.340"},
+        {"en_US", kRate, 12.345, "{RETURN}{ESC}", "12.345"},
         // Year boxes: no decimals, so the separator is ignored and the end takes digits.
-        {"en_US", Year, 30, "15", "15"},
-        {"en_US", Year, 30, "0", "0"},
-        {"en_US", Year, 30, ".", "30"},
-        {"en_US", Year, 30, "{END}5", "305"},
-        {"en_US", Year, 30, "{END}.5", "305"},
-        {"en_US", Year, 30, "{END}{BS}", "3"},
-        {"en_US", Year, 30, "{END}{BS}{BS}", "0"},
-        {"en_US", Year, 30, "{END}{BS}{BS}7", "7"},
-        {"en_US", Year, 30, "{HOME}0", "30"},
-        {"en_US", Year, 30, "{HOME}{DEL}", "0"},
-        {"en_US", Year, 30, "-5", "5"},
+        {"en_US", kYear, 30, "15", "15"},
+        {"en_US", kYear, 30, "0", "0"},
+        {"en_US", kYear, 30, ".", "30"},
+        {"en_US", kYear, 30, "{END}5", "305"},
+        {"en_US", kYear, 30, "{END}.5", "305"},
+        {"en_US", kYear, 30, "{END}{BS}", "3"},
+        {"en_US", kYear, 30, "{END}{BS}{BS}", "0"},
+        {"en_US", kYear, 30, "{END}{BS}{BS}7", "7"},
+        {"en_US", kYear, 30, "{HOME}0", "30"},
+        {"en_US", kYear, 30, "{HOME}{DEL}", "0"},
+        {"en_US", kYear, 30, "-5", "5"},
         // A selection that takes the minus sign of a stored negative value takes it away.
-        {"en_US", Rate, -2, "15", "15.000"},
-        {"en_US", Year, -2, "15", "15"},
-        {"en_US", Rate, -12.5, "{HOME}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}7", "7.500"},
-        {"en_US", Rate, -12.5, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}7", "-7.500"},
-        {"en_US", Year, -25, "{HOME}{SHIFT+RIGHT}{DEL}", "25"},
+        {"en_US", kRate, -2, "15", "15.000"},
+        {"en_US", kYear, -2, "15", "15"},
+        {"en_US", kRate, -12.5, "{HOME}{SHIFT+RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}7", "7.500"},
+        {"en_US", kRate, -12.5, "{HOME}{RIGHT}{SHIFT+RIGHT}{SHIFT+RIGHT}7", "-7.500"},
+        {"en_US", kYear, -25, "{HOME}{SHIFT+RIGHT}{DEL}", "25"},
         // A year count takes only the digits that fit a 32-bit integer.
-        {"en_US", Year, 30, "2147483647", "2147483647"},
-        {"en_US", Year, 30, "2147483648", "214748364"},
-        {"en_US", Year, 30, "{END}99999999", "309999999"},
-        {"en_US", Year, 30, "99999999999999999999", "999999999"},
-        {"en_US", Year, -214748364, "{END}8", "-2147483648"},
-        {"en_US", Year, -214748364, "{END}9", "-214748364"},
+        {"en_US", kYear, 30, "2147483647", "2147483647"},
+        {"en_US", kYear, 30, "2147483648", "214748364"},
+        {"en_US", kYear, 30, "{END}99999999", "309999999"},
+        {"en_US", kYear, 30, "99999999999999999999", "999999999"},
+        {"en_US", kYear, -214748364, "{END}8", "-2147483648"},
+        {"en_US", kYear, -214748364, "{END}9", "-214748364"},
         // The locale's separator.
-        {"de_DE", Rate, 7.5, "8,25", "8,250"},
-        {"de_DE", Rate, 7.5, "8.25", "825,000"},
+        {"de_DE", kRate, 7.5, "8,25", "8,250"},
+        {"de_DE", kRate, 7.5, "8.25", "825,000"},
     };
     for (const TypingRow& row : rows) {
         SCOPED_TRACE(std::string(row.locale) + " from " + std::to_string(row.start) + " keys " +
@@ -191,7 +191,7 @@ TEST(TFnpNumericEditTyping, DigitsAreEditedInPlace) {
 
 TEST(TFnpNumericEditTyping, EnteringByKeyboardSelectsAllByMouseDoesNot) {
     LocaleGuard locale("en_US");
-    BoxHost<TFnpNumericEdit> host(Rate);
+    BoxHost<TFnpNumericEdit> host(kRate);
     host.box->setValue(7.5);
     host.tabIn();
     EXPECT_EQ(host.box->selectedText(), QStringLiteral("7.500"));
@@ -212,7 +212,7 @@ TEST(TFnpNumericEditTyping, EnterAndEscapeGoToTheWindow) {
         }
     } recorder;
     LocaleGuard locale("en_US");
-    BoxHost<TFnpNumericEdit> host(Rate);
+    BoxHost<TFnpNumericEdit> host(kRate);
     host.window.installEventFilter(&recorder);
     host.tabIn();
     playKeys(host.box, "{RETURN}{ESC}5");
@@ -230,15 +230,15 @@ struct ClipboardRow {
 
 TEST(TFnpNumericEditClipboard, CopyCutAndPasteKeepACompleteNumber) {
     const ClipboardRow rows[] = {
-        {Rate, 12.345, "", "{CTRL+C}", "12.345", "12.345"},
-        {Rate, 12.345, "", "{CTRL+X}", "0.000", "12.345"},
-        {Rate, 12.345, "", "{END}{SHIFT+LEFT}{SHIFT+LEFT}{CTRL+X}", "12.300", "45"},
-        {Rate, 12.345, "", "{END}{CTRL+X}", "12.345", ""},  // nothing selected: nothing cut
-        {Rate, 12.345, "7.25", "{CTRL+V}", "7.250", "7.25"},
-        {Rate, 12.345, "abc-4,5.6789", "{CTRL+V}", "45.678", "abc-4,5.6789"},
-        {Rate, 12.345, "9", "{HOME}{CTRL+V}", "912.345", "9"},
-        {Rate, 12.345, "", "{CTRL+V}", "0.000", ""},
-        {Year, 30, "1.5", "{CTRL+V}", "15", "1.5"},
+        {kRate, 12.345, "", "{CTRL+C}", "12.345", "12.345"},
+        {kRate, 12.345, "", "{CTRL+X}", "0.000", "12.345"},
+        {kRate, 12.345, "", "{END}{SHIFT+LEFT}{SHIFT+LEFT}{CTRL+X}", "12.300", "45"},
+        {kRate, 12.345, "", "{END}{CTRL+X}", "12.345", ""},  // nothing selected: nothing cut
+        {kRate, 12.345, "7.25", "{CTRL+V}", "7.250", "7.25"},
+        {kRate, 12.345, "abc-4,5.6789", "{CTRL+V}", "45.678", "abc-4,5.6789"},
+        {kRate, 12.345, "9", "{HOME}{CTRL+V}", "912.345", "9"},
+        {kRate, 12.345, "", "{CTRL+V}", "0.000", ""},
+        {kYear, 30, "1.5", "{CTRL+V}", "15", "1.5"},
     };
     LocaleGuard locale("en_US");
     for (const ClipboardRow& row : rows) {

@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
 #include "settings/SavedValues.h"
+#include "tests/support/FindControl.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
 #include "widgets/CostChart.h"
@@ -30,6 +31,7 @@ namespace {
 
 using tenvara::ComparisonInputs;
 using tenvara::YearRow;
+using tenvara::test::Find;
 
 // A main window over a temporary program folder whose settings file says the program has run
 // before (so no help window opens), with the year-by-year page shown.
@@ -37,7 +39,7 @@ class OverTheYears : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::settingsFileName));
+        QFile ini(folder.filePath(tenvara::kSettingsFileName));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[GeneralValues]\nRun=1\n");
         ini.close();
@@ -45,16 +47,16 @@ protected:
         frm = new TfrmMain(folder.path(),
                            "tenvara-years-test-" + QUuid::createUuid().toString(QUuid::Id128));
         frm->show();
-        page = frm->pageOverTheYears;
-        frm->nbkMain->setCurrentWidget(page);
+        page = Find<OverTheYearsPage>(*frm, "pageOverTheYears");
+        Find<QTabWidget>(*frm, "nbkMain")->setCurrentWidget(page);
     }
     void TearDown() override { delete frm; }
 
     ComparisonInputs Inputs() const {
         ComparisonInputs in = tenvara::DefaultInputs();
-        in.CurrentRent = static_cast<double>(frm->edtCurrentRent->value());
-        in.TermInYears = frm->edtTermYears->integerValue();
-        in.YearsUntilSell = frm->edtYearsUntilSell->integerValue();
+        in.CurrentRent = static_cast<double>(Find<TNumEdit>(*frm, "edtCurrentRent")->value());
+        in.TermInYears = Find<TFnpNumericEdit>(*frm, "edtTermYears")->integerValue();
+        in.YearsUntilSell = Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")->integerValue();
         return in;
     }
     QString Cell(int row, int column) const { return page->grdYears->item(row, column)->text(); }
@@ -66,15 +68,18 @@ protected:
 };
 
 TEST_F(OverTheYears, IsTheLastPageOfTheNotebook) {
-    EXPECT_EQ(frm->nbkMain->indexOf(page), frm->nbkMain->count() - 1);
-    EXPECT_EQ(frm->nbkMain->tabText(frm->nbkMain->count() - 1), "Over the years");
-    EXPECT_EQ(frm->nbkMain->tabText(0), "Rent or Buy?");
+    EXPECT_EQ(Find<QTabWidget>(*frm, "nbkMain")->indexOf(page),
+              Find<QTabWidget>(*frm, "nbkMain")->count() - 1);
+    EXPECT_EQ(
+        Find<QTabWidget>(*frm, "nbkMain")->tabText(Find<QTabWidget>(*frm, "nbkMain")->count() - 1),
+        "Over the years");
+    EXPECT_EQ(Find<QTabWidget>(*frm, "nbkMain")->tabText(0), "Rent or Buy?");
 }
 
 TEST_F(OverTheYears, TableChartAndSentenceFollowTheCalculator) {
-    frm->edtCurrentRent->setValue(400);
-    frm->edtYearsUntilSell->setValue(12);
-    frm->CalcTNV(frm->edtCurrentRent);
+    Find<TNumEdit>(*frm, "edtCurrentRent")->setValue(400);
+    Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")->setValue(12);
+    frm->CalcTNV(Find<TNumEdit>(*frm, "edtCurrentRent"));
 
     const std::vector<YearRow> expected = tenvara::ComputeByYear(Inputs());
     ASSERT_EQ(page->grdYears->rowCount(), 30);
@@ -104,16 +109,16 @@ TEST_F(OverTheYears, TableChartAndSentenceFollowTheCalculator) {
     EXPECT_TRUE(page->btnExport->isEnabled());
 
     // Selling after more years than the term marks the term's last year.
-    frm->edtYearsUntilSell->setValue(40);
-    frm->CalcTNV(frm->edtYearsUntilSell);
+    Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")->setValue(40);
+    frm->CalcTNV(Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell"));
     EXPECT_EQ(page->chtCosts->chosenYear(), 30);
 }
 
 TEST_F(OverTheYears, RecalculationWhileHiddenShowsOnTheNextVisit) {
-    frm->nbkMain->setCurrentIndex(0);
-    frm->edtTermYears->setValue(15);
-    frm->CalcTNV(frm->edtTermYears);
-    frm->nbkMain->setCurrentWidget(page);
+    Find<QTabWidget>(*frm, "nbkMain")->setCurrentIndex(0);
+    Find<TFnpNumericEdit>(*frm, "edtTermYears")->setValue(15);
+    frm->CalcTNV(Find<TFnpNumericEdit>(*frm, "edtTermYears"));
+    Find<QTabWidget>(*frm, "nbkMain")->setCurrentWidget(page);
     EXPECT_EQ(page->grdYears->rowCount(), 15);
     EXPECT_EQ(page->chtCosts->buyingCosts().size(), 15);
 }
@@ -124,9 +129,10 @@ TEST_F(OverTheYears, AFailingComparisonKeepsTheLastTable) {
     ASSERT_EQ(before.size(), 30u);
 
     // Selling after 0 years: the calculator's comparison divides by a month count of 0.
-    frm->edtYearsUntilSell->setValue(0);
-    frm->edtTermYears->setValue(20);
-    EXPECT_THROW(frm->CalcTNV(frm->edtYearsUntilSell), tenvara::EMathError);
+    Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")->setValue(0);
+    Find<TFnpNumericEdit>(*frm, "edtTermYears")->setValue(20);
+    EXPECT_THROW(frm->CalcTNV(Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")),
+                 tenvara::EMathError);
     EXPECT_EQ(page->lblBreakEven->text(),
               "The current inputs do not compute. The table shows the last figures that did.");
     EXPECT_EQ(page->grdYears->rowCount(), 30);
@@ -134,35 +140,35 @@ TEST_F(OverTheYears, AFailingComparisonKeepsTheLastTable) {
     EXPECT_EQ(page->chtCosts->buyingCosts().size(), 30);
 
     // An emptied tax bracket fails the same way, and also while the page is hidden.
-    frm->edtYearsUntilSell->setValue(10);
-    frm->nbkMain->setCurrentIndex(0);
-    frm->cbTaxRate->blockSignals(true);
-    frm->cbTaxRate->setEditText("");
-    frm->cbTaxRate->blockSignals(false);
-    EXPECT_THROW(frm->CalcTNV(frm->cbTaxRate), tenvara::EConvertError);
-    frm->nbkMain->setCurrentWidget(page);
+    Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")->setValue(10);
+    Find<QTabWidget>(*frm, "nbkMain")->setCurrentIndex(0);
+    Find<QComboBox>(*frm, "cbTaxRate")->blockSignals(true);
+    Find<QComboBox>(*frm, "cbTaxRate")->setEditText("");
+    Find<QComboBox>(*frm, "cbTaxRate")->blockSignals(false);
+    EXPECT_THROW(frm->CalcTNV(Find<QComboBox>(*frm, "cbTaxRate")), tenvara::EConvertError);
+    Find<QTabWidget>(*frm, "nbkMain")->setCurrentWidget(page);
     EXPECT_EQ(page->grdYears->rowCount(), 30);
     EXPECT_TRUE(page->lblBreakEven->text().startsWith("The current inputs do not compute."));
 
     // Inputs that compute again bring a fresh table.
-    frm->cbTaxRate->setEditText("25");
+    Find<QComboBox>(*frm, "cbTaxRate")->setEditText("25");
     EXPECT_EQ(page->grdYears->rowCount(), 20);
     EXPECT_EQ(page->lblBreakEven->text(), "Buying is cheaper from the first year on.");
 }
 
 TEST_F(OverTheYears, ATableThatDoesNotComputeKeepsTheLastOne) {
     // Selling after one year computes; the third year's rent overflows.
-    frm->edtYearsUntilSell->setValue(1);
-    frm->edtAnnualRentIncreasePercent->setValue(1e300);
-    frm->CalcTNV(frm->edtAnnualRentIncreasePercent);
+    Find<TFnpNumericEdit>(*frm, "edtYearsUntilSell")->setValue(1);
+    Find<TFnpNumericEdit>(*frm, "edtAnnualRentIncreasePercent")->setValue(1e300);
+    frm->CalcTNV(Find<TFnpNumericEdit>(*frm, "edtAnnualRentIncreasePercent"));
     EXPECT_EQ(page->grdYears->rowCount(), 30);
     EXPECT_EQ(page->lblBreakEven->text(),
               "These inputs do not compute for every year up to the loan term. "
               "The table shows the last figures that did.");
 
-    frm->edtAnnualRentIncreasePercent->setValue(2);
-    frm->edtTermYears->setValue(500);
-    frm->CalcTNV(frm->edtTermYears);
+    Find<TFnpNumericEdit>(*frm, "edtAnnualRentIncreasePercent")->setValue(2);
+    Find<TFnpNumericEdit>(*frm, "edtTermYears")->setValue(500);
+    frm->CalcTNV(Find<TFnpNumericEdit>(*frm, "edtTermYears"));
     EXPECT_EQ(page->lblBreakEven->text(),
               "The table covers loan terms of up to 100 years. The table shows the last figures "
               "that did.");
