@@ -1,10 +1,11 @@
 #include "calc/ByYear.h"
 
+#include <cctype>
 #include <iterator>
 
 namespace tenvara {
 
-std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs) {
+std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs, const AllCostsInputs& costs) {
     if (inputs.TermInYears > kMaxByYearTerm) {
         throw ETermTooLong("a loan term of " + std::to_string(inputs.TermInYears) +
                            " years is beyond the " + std::to_string(kMaxByYearTerm) +
@@ -17,7 +18,8 @@ std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs) {
     for (int32_t y = 1; y <= inputs.TermInYears; ++y) {
         year.YearsUntilSell = y;
         try {
-            rows.push_back({y, ComputeComparison(year)});
+            const AllCostsComparison both = ComputeAllCostsComparison(year, costs);
+            rows.push_back({y, both.Comparison, both.AllCosts});
         } catch (const EMathError& e) {
             throw EMathError(e.kind(), std::string(e.what()) + " when selling after " +
                                            std::to_string(y) + " years");
@@ -33,7 +35,8 @@ BreakEven FindBreakEven(const std::vector<YearRow>& rows) {
 
     // Walk back from the longest period while buying stays cheaper.
     auto first = rows.end();
-    while (first != rows.begin() && std::prev(first)->Results.Verdict == Verdict::BuyingSaves)
+    while (first != rows.begin() &&
+           std::prev(first)->AllCosts.VerdictAllCosts == Verdict::BuyingSaves)
         --first;
     if (first == rows.begin()) {
         result.Kind = BreakEvenKind::BuyingFromFirstYear;
@@ -45,8 +48,9 @@ BreakEven FindBreakEven(const std::vector<YearRow>& rows) {
         bool buyingEver = false;
         bool rentingAlways = true;
         for (const YearRow& row : rows) {
-            buyingEver = buyingEver || row.Results.Verdict == Verdict::BuyingSaves;
-            rentingAlways = rentingAlways && row.Results.Verdict == Verdict::RentingSaves;
+            const Verdict verdict = row.AllCosts.VerdictAllCosts;
+            buyingEver = buyingEver || verdict == Verdict::BuyingSaves;
+            rentingAlways = rentingAlways && verdict == Verdict::RentingSaves;
         }
         result.Kind = buyingEver      ? BreakEvenKind::BuyingOnlyShorter
                       : rentingAlways ? BreakEvenKind::RentingThroughout
@@ -55,7 +59,9 @@ BreakEven FindBreakEven(const std::vector<YearRow>& rows) {
     return result;
 }
 
-std::string BreakEvenSentence(const BreakEven& b) {
+namespace {
+
+std::string PlainSentence(const BreakEven& b) {
     const std::string year = std::to_string(b.Year);
     const std::string term = std::to_string(b.LastYear) + "-year term";
     switch (b.Kind) {
@@ -74,6 +80,15 @@ std::string BreakEvenSentence(const BreakEven& b) {
             return "Buying does not become cheaper within the " + term + ".";
     }
     return {};
+}
+
+}  // namespace
+
+std::string BreakEvenSentence(const BreakEven& b, bool allCosts) {
+    std::string sentence = PlainSentence(b);
+    if (!allCosts) return sentence;
+    sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
+    return "With all costs, " + sentence;
 }
 
 }  // namespace tenvara

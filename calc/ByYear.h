@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/AllCosts.h"
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
 
@@ -24,11 +25,14 @@ public:
 struct YearRow {
     int32_t YearsUntilSell = 0;
     ComparisonResults Results;
+    AllCostsResults AllCosts;  // with all four costs at 0, the comparison's own figures
 };
 
-// ComputeComparison with YearsUntilSell = 1, 2, ... TermInYears; empty for a term below 1.
-// Fails with the EMathError of the first year that does not compute, or ETermTooLong.
-std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs);
+// The comparison and its all-costs layer with YearsUntilSell = 1, 2, ... TermInYears; empty for
+// a term below 1. Fails with the EMathError of the first year that does not compute, or
+// ETermTooLong.
+std::vector<YearRow> ComputeByYear(const ComparisonInputs& inputs,
+                                   const AllCostsInputs& costs = {});
 
 enum class BreakEvenKind {
     NoYears,              // the table is empty
@@ -45,11 +49,13 @@ struct BreakEven {
     int32_t LastYear = 0;  // the longest holding period of the table
 };
 
-// The first holding period from which buying stays cheaper (TotalPaidBuy < TotalPaidRent) for
-// every longer period in the table. A toss-up does not count as cheaper.
+// The first holding period from which buying stays cheaper, all costs counted
+// (TotalPaidBuyAllCosts < TotalPaidRent), for every longer period in the table. A toss-up does
+// not count as cheaper.
 BreakEven FindBreakEven(const std::vector<YearRow>& rows);
 
-// "Buying becomes cheaper if you stay 4 years or more." and its kin, one for each kind.
-std::string BreakEvenSentence(const BreakEven& breakEven);
+// "Buying becomes cheaper if you stay 4 years or more." and its kin, one for each kind; with
+// allCosts, "With all costs, buying becomes cheaper ...".
+std::string BreakEvenSentence(const BreakEven& breakEven, bool allCosts = false);
 
 }  // namespace tenvara

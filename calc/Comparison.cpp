@@ -1,5 +1,6 @@
 #include "calc/Comparison.h"
 
+#include "calc/ComparisonSteps.h"
 #include "calc/FloatingPoint.h"
 #include "calc/Formulas.h"
 
@@ -39,16 +40,14 @@ struct HomeValue {
 // that year.
 HomeValue ValueAndPropertyTax(double purchasePrice, double appreciation, double taxRate,
                               int32_t years) {
-    const auto percentOf = [](X percent, X value) { return percent / 100 * value; };
-    const auto sum = [](X a, X b) { return a + b; };
-    double value = purchasePrice;
     double taxTotal = 0;
-    for (int32_t year = 0; year < years; ++year) {
-        const double gain = Step("AppreciatedValue", percentOf, appreciation, value);
-        const double tax = Step("property tax total", percentOf, taxRate, value);
-        value = Step("AppreciatedValue", sum, value, gain);
-        taxTotal = Step("property tax total", sum, taxTotal, tax);
-    }
+    double tax = 0;
+    const double value = steps::HomeValueOverYears(
+        purchasePrice, appreciation, years,
+        [&](double atStart) {
+            tax = Step("property tax total", steps::PercentOf, taxRate, atStart);
+        },
+        [&] { taxTotal = Step("property tax total", steps::Sum, taxTotal, tax); });
     return {value, taxTotal};
 }
 
@@ -94,17 +93,22 @@ int32_t ComputeComparisonYears(const ComparisonInputs& in) {
 }
 
 void ComputeOutcome(const ComparisonInputs& in, ComparisonResults& r) {
+    ComparisonWorking working;
+    ComputeOutcome(in, r, working);
+}
+
+void ComputeOutcome(const ComparisonInputs& in, ComparisonResults& r, ComparisonWorking& w) {
     // A year count too large for its month count fails here, before any loop runs.
-    const int32_t months = fp::MonthsOf(r.ComparisonYears, "month count");
-    const double downPayment = ComputeDownPayment(in);
+    const int32_t months = w.Months = fp::MonthsOf(r.ComparisonYears, "month count");
+    const double downPayment = w.DownPayment = ComputeDownPayment(in);
 
     r.TotalPaidRent = TotalRent(in.CurrentRent, in.AnnualRentIncrease, r.ComparisonYears);
     const HomeValue home = ValueAndPropertyTax(in.PurchasePrice, in.HomeAppreciationPercentage,
                                                in.PropertyTaxRate, r.ComparisonYears);
     r.AppreciatedValue = home.appreciatedValue;
-    const double propertyTax = home.propertyTaxTotal;
+    const double propertyTax = w.PropertyTaxTotal = home.propertyTaxTotal;
 
-    const double paymentsTotal = Step(
+    const double paymentsTotal = w.PaymentsTotal = Step(
         "payments total", [](X m, X payment) { return m * payment; }, months, r.MonthlyPayment);
     r.TotalExpendituresBUYING = Step(
         "TotalExpendituresBUYING", [](X payments, X tax, X down) { return payments + tax + down; },
@@ -139,30 +143,36 @@ void ComputeOutcome(const ComparisonInputs& in, ComparisonResults& r) {
     r.AveragePaymentRent = Step(
         "AveragePaymentRent", [](X rent, X m) { return rent / m; }, r.TotalPaidRent, months);
 
-    const double buy = r.TotalPaidBuy;
-    const double rent = r.TotalPaidRent;
-    if (buy > rent) {
-        r.TotalSavings = Step(
-            "TotalSavings", [](X a, X b) { return a - b; }, buy, rent);
-    } else if (buy < rent) {
-        r.TotalSavings = Step(
-            "TotalSavings", [](X a, X b) { return a - b; }, rent, buy);
-    } else {
-        r.TotalSavings = 0;
-    }
-    r.Verdict = buy < rent   ? Verdict::BuyingSaves
-                : buy > rent ? Verdict::RentingSaves
-                             : Verdict::TossUp;
+    const steps::Settlement settled =
+        steps::Settle("TotalSavings", r.TotalPaidBuy, r.TotalPaidRent);
+    r.TotalSavings = settled.savings;
+    r.Verdict = settled.verdict;
 }
 
 ComparisonResults ComputeComparison(const ComparisonInputs& inputs) {
+    ComparisonWorking working;
+    return ComputeComparison(inputs, working);
+}
+
+ComparisonResults ComputeComparison(const ComparisonInputs& inputs, ComparisonWorking& working) {
     ComparisonResults results;
     results.AmountBorrowed = ComputeAmountBorrowed(inputs);
     results.MonthlyPayment = ComputeMonthlyPayment(inputs, results.AmountBorrowed);
     results.ComparisonYears = ComputeComparisonYears(inputs);
-    ComputeOutcome(inputs, results);
+    ComputeOutcome(inputs, results, working);
     return results;
 }
+
+namespace steps {
+
+Settlement Settle(const char* savings, double buy, double rent) {
+    const auto difference = [](X a, X b) { return a - b; };
+    if (buy > rent) return {Step(savings, difference, buy, rent), Verdict::RentingSaves};
+    if (buy < rent) return {Step(savings, difference, rent, buy), Verdict::BuyingSaves};
+    return {0, Verdict::TossUp};
+}
+
+}  // namespace steps
 
 std::string Headline(int32_t comparisonYears) {
     return "Comparison of Renting vs. Buying After " + std::to_string(comparisonYears) + " Years";

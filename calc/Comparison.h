@@ -42,9 +42,19 @@ struct ComparisonResults {
     tenvara::Verdict Verdict = tenvara::Verdict::TossUp;
 };
 
+// Working quantities of the comparison that are not among its results, kept for the steps that
+// build on it.
+struct ComparisonWorking {
+    int32_t Months = 0;
+    double DownPayment = 0;
+    double PaymentsTotal = 0;
+    double PropertyTaxTotal = 0;
+};
+
 // The whole comparison. Fails with EMathError (a month count of 0, an invalid operation, an
 // overflow, a year count whose product with 12 leaves the 32-bit range).
 ComparisonResults ComputeComparison(const ComparisonInputs& inputs);
+ComparisonResults ComputeComparison(const ComparisonInputs& inputs, ComparisonWorking& working);
 
 // The steps of ComputeComparison, in its order, for a caller that shows each result as soon as
 // it is formed and keeps what was formed before a failure.
@@ -56,6 +66,9 @@ int32_t ComputeComparisonYears(const ComparisonInputs& inputs);
 // MonthlyPayment and ComparisonYears. Each field is written as soon as it is formed, so after a
 // failure `results` holds the fields formed before it.
 void ComputeOutcome(const ComparisonInputs& inputs, ComparisonResults& results);
+// The same, keeping the working quantities as they are formed.
+void ComputeOutcome(const ComparisonInputs& inputs, ComparisonResults& results,
+                    ComparisonWorking& working);
 
 // "Comparison of Renting vs. Buying After <n> Years"
 std::string Headline(int32_t comparisonYears);

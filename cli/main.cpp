@@ -1,4 +1,5 @@
 // tenvara-compare: the rent-or-buy comparison from the command line, for one scenario or a batch.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,10 +41,24 @@ void PrintUsage(std::FILE* to) {
     }
     text +=
         "\n"
+        "All costs (percentages; with all four at 0 every figure is the comparison's own):\n";
+    for (const CostField& field : kCostFields) {
+        std::string line = "  " + std::string(field.option) + " V";
+        line.resize(std::max<std::size_t>(line.size() + 1, 22), ' ');
+        line += field.label;
+        line += " (default 0)\n";
+        text += line;
+    }
+    text +=
+        "  closing costs are a share of the price, selling costs of the value at the sale,\n"
+        "  upkeep of the value at the start of each year; the return is what the down payment\n"
+        "  and closing costs would have earned invested, compounded yearly.\n"
+        "\n"
         "Output:\n"
         "  --json              the inputs and results as one JSON object\n"
         "  --csv               batch: scenarios as CSV on standard input, a header naming\n"
-        "                      columns by their field names (CurrentRent, TermInYears, ...);\n"
+        "                      columns by their field names (CurrentRent, TermInYears,\n"
+        "                      UpkeepPercentage, ...);\n"
         "                      results as CSV on standard output with an Error column.\n"
         "                      Scenario options set the value of columns left out.\n"
         "  --by-year           the comparison for every holding period from 1 year to the\n"
@@ -67,30 +82,38 @@ const InputField* OptionField(std::string_view option) {
     return nullptr;
 }
 
-int CompareOne(const ComparisonInputs& inputs, bool json) {
+const CostField* CostOptionField(std::string_view option) {
+    for (const CostField& field : kCostFields) {
+        if (option == field.option) return &field;
+    }
+    return nullptr;
+}
+
+int CompareOne(const ComparisonInputs& inputs, const AllCostsInputs& costs, bool json) {
     try {
-        const ComparisonResults results = ComputeComparison(inputs);
+        const AllCostsComparison results = ComputeAllCostsComparison(inputs, costs);
         const std::string report =
-            json ? JsonReport(inputs, results) : HumanReport(inputs, results);
+            json ? JsonReport(inputs, costs, results) : HumanReport(inputs, costs, results);
         std::fputs(report.c_str(), stdout);
         return kAllComputed;
     } catch (const EMathError& e) {
-        if (json) std::fputs(JsonFailure(inputs, e.what()).c_str(), stdout);
+        if (json) std::fputs(JsonFailure(inputs, costs, e.what()).c_str(), stdout);
         std::fprintf(stderr, "tenvara-compare: the comparison failed: %s\n", e.what());
         return kSomeFailed;
     }
 }
 
-int CompareByYear(const ComparisonInputs& inputs, bool json, bool csv) {
+int CompareByYear(const ComparisonInputs& inputs, const AllCostsInputs& costs, bool json,
+                  bool csv) {
     try {
-        const std::vector<YearRow> rows = ComputeByYear(inputs);
-        const std::string report = json  ? ByYearJson(inputs, rows)
-                                   : csv ? ByYearCsv(rows)
-                                         : ByYearText(rows);
+        const std::vector<YearRow> rows = ComputeByYear(inputs, costs);
+        const std::string report = json  ? ByYearJson(inputs, rows, costs)
+                                   : csv ? ByYearCsv(rows, costs)
+                                         : ByYearText(rows, costs);
         std::fputs(report.c_str(), stdout);
         return kAllComputed;
     } catch (const Exception& e) {
-        if (json) std::fputs(JsonFailure(inputs, e.what()).c_str(), stdout);
+        if (json) std::fputs(JsonFailure(inputs, costs, e.what()).c_str(), stdout);
         std::fprintf(stderr, "tenvara-compare: the comparison failed: %s\n", e.what());
         return kSomeFailed;
     }
@@ -100,6 +123,7 @@ int CompareByYear(const ComparisonInputs& inputs, bool json, bool csv) {
 
 int main(int argc, char** argv) {
     ComparisonInputs inputs = DefaultInputs();
+    AllCostsInputs costs;
     bool json = false;
     bool csv = false;
     bool byYear = false;
@@ -132,7 +156,8 @@ int main(int argc, char** argv) {
             hasValue = true;
         }
         const InputField* field = OptionField(option);
-        if (!field) {
+        const CostField* cost = field ? nullptr : CostOptionField(option);
+        if (!field && !cost) {
             if (arg.substr(0, 1) == "-")
                 return UsageError("unknown option \"" + std::string(arg) + "\"");
             return UsageError("unexpected argument \"" + std::string(arg) + "\"");
@@ -142,12 +167,13 @@ int main(int argc, char** argv) {
                 return UsageError("option " + std::string(option) + " needs a value");
             value = argv[++i];
         }
-        if (auto error = ParseInput(*field, value, inputs)) {
+        if (auto error =
+                field ? ParseInput(*field, value, inputs) : ParseCost(*cost, value, costs)) {
             return UsageError(std::string(option) + ": " + *error);
         }
     }
     if (json && csv) return UsageError("--json and --csv cannot be used together");
-    if (byYear) return CompareByYear(inputs, json, csv);
-    if (csv) return RunBatch(stdin, stdout, stderr, inputs);
-    return CompareOne(inputs, json);
+    if (byYear) return CompareByYear(inputs, costs, json, csv);
+    if (csv) return RunBatch(stdin, stdout, stderr, inputs, costs);
+    return CompareOne(inputs, costs, json);
 }

@@ -74,24 +74,38 @@ void AppendCsvText(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// A column of the input: one of the ten inputs or one of the four costs.
+struct Column {
+    const InputField* input = nullptr;
+    const CostField* cost = nullptr;
+    const char* name() const { return input ? input->name : cost->name; }
+    bool operator==(const Column&) const = default;
+};
+
+std::optional<Column> ColumnNamed(std::string_view name) {
+    for (const InputField& field : kInputFields)
+        if (name == field.name) return Column{&field, nullptr};
+    for (const CostField& field : kCostFields)
+        if (name == field.name) return Column{nullptr, &field};
+    return std::nullopt;
+}
+
 class Batch {
 public:
-    Batch(std::FILE* out, const ComparisonInputs& defaults) : out_(out), defaults_(defaults) {}
+    Batch(std::FILE* out, const ComparisonInputs& defaults, const AllCostsInputs& costDefaults)
+        : out_(out), defaults_(defaults), costDefaults_(costDefaults) {}
 
     // Maps the header's columns to input fields; a reason for a header it cannot use.
     std::optional<std::string> ReadHeader(std::string_view line) {
         if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // byte-order mark
         if (auto error = SplitFields(line, fields_, scratch_)) return "CSV header: " + *error;
         for (std::string_view name : fields_) {
-            const InputField* match = nullptr;
-            for (const InputField& field : kInputFields) {
-                if (name == field.name) match = &field;
-            }
+            const std::optional<Column> match = ColumnNamed(name);
             if (!match) return "unknown column \"" + std::string(name) + "\" in the CSV header";
-            for (const InputField* seen : columns_) {
-                if (seen == match) return "column \"" + std::string(name) + "\" appears twice";
+            for (const Column& seen : columns_) {
+                if (seen == *match) return "column \"" + std::string(name) + "\" appears twice";
             }
-            columns_.push_back(match);
+            columns_.push_back(*match);
         }
         return std::nullopt;
     }
@@ -101,16 +115,26 @@ public:
             out_buffer_ += field.name;
             out_buffer_ += ',';
         }
+        for (const CostField& field : kCostFields) {
+            out_buffer_ += field.name;
+            out_buffer_ += ',';
+        }
         for (const ResultField& field : kResultFields) {
             out_buffer_ += field.name;
             out_buffer_ += ',';
         }
-        out_buffer_ += "Verdict,Error\n";
+        out_buffer_ += "Verdict,";
+        for (const AllCostsResultField& field : kAllCostsResultFields) {
+            out_buffer_ += field.name;
+            out_buffer_ += ',';
+        }
+        out_buffer_ += "VerdictAllCosts,Error\n";
     }
 
     // One scenario; false when it did not compute.
     bool Row(std::string_view line, bool tooLong) {
         ComparisonInputs inputs = defaults_;
+        AllCostsInputs costs = costDefaults_;
         std::string error;
         if (tooLong) {
             error = "line too long";
@@ -121,26 +145,33 @@ public:
                     std::to_string(fields_.size());
         } else {
             for (std::size_t i = 0; i < columns_.size() && error.empty(); ++i) {
-                if (auto parseError = ParseInput(*columns_[i], fields_[i], inputs)) {
-                    error = std::string(columns_[i]->name) + ": " + *parseError;
-                }
+                const Column& column = columns_[i];
+                ParseError parseError = column.input ? ParseInput(*column.input, fields_[i], inputs)
+                                                     : ParseCost(*column.cost, fields_[i], costs);
+                if (parseError) error = std::string(column.name()) + ": " + *parseError;
             }
         }
         if (!error.empty()) {
-            WriteFailure(nullptr, error);
+            WriteFailure(nullptr, nullptr, error);
             return false;
         }
         try {
-            const ComparisonResults results = ComputeComparison(inputs);
-            WriteInputs(inputs);
+            const AllCostsComparison both = ComputeAllCostsComparison(inputs, costs);
+            WriteInputs(inputs, costs);
             for (const ResultField& field : kResultFields) {
-                AppendResult(out_buffer_, field, results);
+                AppendResult(out_buffer_, field, both.Comparison);
                 out_buffer_ += ',';
             }
-            out_buffer_ += VerdictName(results.Verdict);
+            out_buffer_ += VerdictName(both.Comparison.Verdict);
+            out_buffer_ += ',';
+            for (const AllCostsResultField& field : kAllCostsResultFields) {
+                AppendShortest(out_buffer_, both.AllCosts.*field.value);
+                out_buffer_ += ',';
+            }
+            out_buffer_ += VerdictName(both.AllCosts.VerdictAllCosts);
             out_buffer_ += ",\n";
         } catch (const EMathError& e) {
-            WriteFailure(&inputs, e.what());
+            WriteFailure(&inputs, &costs, e.what());
             return false;
         }
         if (out_buffer_.size() >= kFlushAt) Flush();
@@ -153,21 +184,28 @@ public:
     }
 
 private:
-    void WriteInputs(const ComparisonInputs& inputs) {
+    void WriteInputs(const ComparisonInputs& inputs, const AllCostsInputs& costs) {
         for (const InputField& field : kInputFields) {
             AppendInput(out_buffer_, field, inputs);
             out_buffer_ += ',';
         }
+        for (const CostField& field : kCostFields) {
+            AppendCost(out_buffer_, field, costs);
+            out_buffer_ += ',';
+        }
     }
 
-    // The inputs (empty when the row did not parse), empty results and the reason.
-    void WriteFailure(const ComparisonInputs* inputs, std::string_view error) {
+    // The inputs (empty when the row did not parse), empty results and the reason. A row whose
+    // all-costs steps fail shows none of its results: a row computes whole or not at all.
+    void WriteFailure(const ComparisonInputs* inputs, const AllCostsInputs* costs,
+                      std::string_view error) {
         if (inputs) {
-            WriteInputs(*inputs);
+            WriteInputs(*inputs, *costs);
         } else {
-            out_buffer_.append(kInputFields.size(), ',');
+            out_buffer_.append(kInputFields.size() + kCostFields.size(), ',');
         }
-        out_buffer_.append(kResultFields.size() + 1, ',');  // the results and Verdict
+        // The results, Verdict, the all-costs results and VerdictAllCosts.
+        out_buffer_.append(kResultFields.size() + 1 + kAllCostsResultFields.size() + 1, ',');
         AppendCsvText(out_buffer_, error);
         out_buffer_ += '\n';
         if (out_buffer_.size() >= kFlushAt) Flush();
@@ -175,7 +213,8 @@ private:
 
     std::FILE* out_;
     const ComparisonInputs defaults_;
-    std::vector<const InputField*> columns_;
+    const AllCostsInputs costDefaults_;
+    std::vector<Column> columns_;
     std::vector<std::string_view> fields_;
     std::string scratch_;
     std::string out_buffer_;
@@ -183,9 +222,10 @@ private:
 
 }  // namespace
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, const ComparisonInputs& defaults) {
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* errors, const ComparisonInputs& defaults,
+             const AllCostsInputs& costDefaults) {
     LineReader reader(in);
-    Batch batch(out, defaults);
+    Batch batch(out, defaults, costDefaults);
     std::string_view line;
     bool tooLong = false;
     // The header is the first line that is not blank.

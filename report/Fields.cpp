@@ -40,6 +40,36 @@ const std::array<ResultField, 13> kResultFields = {{
     {"TotalSavings", "Total saved", &Out::TotalSavings, nullptr},
 }};
 
+const std::array<CostField, 4> kCostFields = {{
+    {"ClosingCostsPercentage", "--closing-costs", "Closing costs (%)",
+     &AllCostsInputs::ClosingCostsPercentage},
+    {"SellingCostsPercentage", "--selling-costs", "Selling costs (%)",
+     &AllCostsInputs::SellingCostsPercentage},
+    {"UpkeepPercentage", "--upkeep", "Upkeep per year (%)", &AllCostsInputs::UpkeepPercentage},
+    {"InvestmentReturnPercentage", "--investment-return", "Return on the cash (%)",
+     &AllCostsInputs::InvestmentReturnPercentage},
+}};
+
+const std::array<AllCostsResultField, 7> kAllCostsResultFields = {{
+    {"ClosingCosts", "Closing costs", &AllCostsResults::ClosingCosts},
+    {"UpkeepTotal", "Upkeep", &AllCostsResults::UpkeepTotal},
+    {"SellingCosts", "Selling costs", &AllCostsResults::SellingCosts},
+    {"ForgoneReturn", "Return the cash could earn", &AllCostsResults::ForgoneReturn},
+    {"TotalPaidBuyAllCosts", "Total paid buying, all costs",
+     &AllCostsResults::TotalPaidBuyAllCosts},
+    {"AveragePaymentBuyAllCosts", "Average monthly, all costs",
+     &AllCostsResults::AveragePaymentBuyAllCosts},
+    {"TotalSavingsAllCosts", "Total saved, all costs", &AllCostsResults::TotalSavingsAllCosts},
+}};
+
+ParseError ParseCost(const CostField& field, std::string_view text, AllCostsInputs& costs) {
+    return ParseReal(text, costs.*field.value);
+}
+
+void AppendCost(std::string& out, const CostField& field, const AllCostsInputs& costs) {
+    AppendShortest(out, costs.*field.value);
+}
+
 ParseError ParseInput(const InputField& field, std::string_view text, ComparisonInputs& inputs) {
     return field.real ? ParseReal(text, inputs.*field.real) : ParseCount(text, inputs.*field.count);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/AllCosts.h"
 #include "calc/Comparison.h"
 #include "report/NumberText.h"
 
@@ -37,6 +38,28 @@ struct ResultField {
 extern const std::array<ResultField, 13> kResultFields;
 
 void AppendResult(std::string& out, const ResultField& field, const ComparisonResults& results);
+
+// The four inputs of the all-costs layer, percentages that default to 0.
+struct CostField {
+    const char* name;    // the AllCostsInputs field, also the CSV column and JSON key
+    const char* option;  // the command-line option
+    const char* label;   // as a person reads it
+    double AllCostsInputs::*value;
+};
+
+extern const std::array<CostField, 4> kCostFields;
+
+ParseError ParseCost(const CostField& field, std::string_view text, AllCostsInputs& costs);
+void AppendCost(std::string& out, const CostField& field, const AllCostsInputs& costs);
+
+struct AllCostsResultField {
+    const char* name;   // the AllCostsResults field
+    const char* label;  // as a person reads it
+    double AllCostsResults::*value;
+};
+
+// Every AllCostsResults field but VerdictAllCosts, in the order they are formed.
+extern const std::array<AllCostsResultField, 7> kAllCostsResultFields;
 
 // "BuyingSaves", "RentingSaves" or "TossUp".
 const char* VerdictName(Verdict verdict);

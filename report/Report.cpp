@@ -25,10 +25,16 @@ void AppendJsonKey(std::string& out, std::string_view key) {
     out += ": ";
 }
 
-void AppendJsonInputs(std::string& out, const ComparisonInputs& inputs) {
+void AppendJsonInputs(std::string& out, const ComparisonInputs& inputs,
+                      const AllCostsInputs& costs) {
     for (const InputField& field : kInputFields) {
         AppendJsonKey(out, field.name);
         AppendInput(out, field, inputs);
+        out += ",\n";
+    }
+    for (const CostField& field : kCostFields) {
+        AppendJsonKey(out, field.name);
+        AppendCost(out, field, costs);
         out += ",\n";
     }
 }
@@ -53,7 +59,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-std::string HumanReport(const ComparisonInputs& inputs, const ComparisonResults& results) {
+std::string HumanReport(const ComparisonInputs& inputs, const AllCostsInputs& costs,
+                        const AllCostsComparison& both) {
+    const ComparisonResults& results = both.Comparison;
     std::string out = Headline(results.ComparisonYears);
     out += "\n\n";
     std::string value;
@@ -78,12 +86,34 @@ std::string HumanReport(const ComparisonInputs& inputs, const ComparisonResults&
         const bool saved = field.real == &ComparisonResults::TotalSavings;
         AppendLine(out, saved ? VerdictCaption(results.Verdict) : field.label, value);
     }
+    if (!HasAllCosts(costs)) return out;
+
+    out += "\nWith all costs\n\n";
+    for (const CostField& field : kCostFields) {
+        value.clear();
+        AppendCost(value, field, costs);
+        AppendLine(out, field.label, value);
+    }
+    out += '\n';
+    const AllCostsResults& all = both.AllCosts;
+    for (const AllCostsResultField& field : kAllCostsResultFields) {
+        value.clear();
+        AppendCents(value, all.*field.value);
+        std::string label = field.label;
+        if (field.value == &AllCostsResults::UpkeepTotal)
+            label += " over " + std::to_string(results.ComparisonYears) + " years";
+        if (field.value == &AllCostsResults::TotalSavingsAllCosts)
+            label = VerdictCaption(all.VerdictAllCosts);
+        AppendLine(out, label, value);
+    }
     return out;
 }
 
-std::string JsonReport(const ComparisonInputs& inputs, const ComparisonResults& results) {
+std::string JsonReport(const ComparisonInputs& inputs, const AllCostsInputs& costs,
+                       const AllCostsComparison& both) {
+    const ComparisonResults& results = both.Comparison;
     std::string out = "{\n";
-    AppendJsonInputs(out, inputs);
+    AppendJsonInputs(out, inputs, costs);
     for (const ResultField& field : kResultFields) {
         AppendJsonKey(out, field.name);
         AppendResult(out, field, results);
@@ -91,6 +121,14 @@ std::string JsonReport(const ComparisonInputs& inputs, const ComparisonResults& 
     }
     AppendJsonKey(out, "Verdict");
     AppendJsonString(out, VerdictName(results.Verdict));
+    out += ",\n";
+    for (const AllCostsResultField& field : kAllCostsResultFields) {
+        AppendJsonKey(out, field.name);
+        AppendShortest(out, both.AllCosts.*field.value);
+        out += ",\n";
+    }
+    AppendJsonKey(out, "VerdictAllCosts");
+    AppendJsonString(out, VerdictName(both.AllCosts.VerdictAllCosts));
     out += ",\n";
     AppendJsonKey(out, "Headline");
     AppendJsonString(out, Headline(results.ComparisonYears));
@@ -101,9 +139,10 @@ std::string JsonReport(const ComparisonInputs& inputs, const ComparisonResults& 
     return out;
 }
 
-std::string JsonFailure(const ComparisonInputs& inputs, const std::string& error) {
+std::string JsonFailure(const ComparisonInputs& inputs, const AllCostsInputs& costs,
+                        const std::string& error) {
     std::string out = "{\n";
-    AppendJsonInputs(out, inputs);
+    AppendJsonInputs(out, inputs, costs);
     AppendJsonKey(out, "Error");
     AppendJsonString(out, error);
     out += "\n}\n";

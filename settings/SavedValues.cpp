@@ -13,6 +13,7 @@ namespace {
 
 const QString kLastValues = QStringLiteral("LastValues");
 const QString kGeneralValues = QStringLiteral("GeneralValues");
+const QString kAllCostsSection = QStringLiteral("AllCosts");
 
 }  // namespace
 
@@ -31,6 +32,13 @@ const std::array<SavedKey, 9> kSavedKeys = {{
     {"HomeAppreciationPercentage", &Saved::HomeAppreciationPercentage, nullptr,
      &In::HomeAppreciationPercentage, nullptr},
     {"PropertyTaxRate", &Saved::PropertyTaxRate, nullptr, &In::PropertyTaxRate, nullptr},
+}};
+
+const std::array<AllCostsKey, 4> kAllCostsKeys = {{
+    {"ClosingCostsPercentage", &AllCostsInputs::ClosingCostsPercentage},
+    {"SellingCostsPercentage", &AllCostsInputs::SellingCostsPercentage},
+    {"UpkeepPercentage", &AllCostsInputs::UpkeepPercentage},
+    {"InvestmentReturnPercentage", &AllCostsInputs::InvestmentReturnPercentage},
 }};
 
 const SavedKey& savedKeyOf(double ComparisonInputs::*input) {
@@ -65,11 +73,12 @@ SavedValues DefaultSavedValues() {
     RecordInputs(defaults, values);
     values.IncomeTaxRate = QString::number(defaults.IncomeTaxRate);
     values.Run = false;
+    values.AllCosts = {};
     return values;
 }
 
 QString problemsMessage(const std::vector<KeyProblem>& problems) {
-    if (problems.size() == 1) return problems.front().message;
+    if (problems.size() == 1 && !problems.front().named) return problems.front().message;
     QStringList lines;
     for (const KeyProblem& problem : problems)
         lines << problem.key + QStringLiteral(": ") + problem.message + u'.';
@@ -110,6 +119,16 @@ void LoadSavedValues(const QString& programFolder, SavedValues& values) {
         ini.readString(kLastValues, QStringLiteral("IncomeTaxRate"), defaults.IncomeTaxRate);
     values.Run =
         flagFromText(ini.readString(kGeneralValues, QStringLiteral("Run"), QString()), false);
+    for (const AllCostsKey& cost : kAllCostsKeys) {
+        const QString key = QString::fromLatin1(cost.key);
+        values.AllCosts.*cost.value = 0;
+        const std::optional<QString> text = ini.value(kAllCostsSection, key);
+        if (!text) continue;
+        if (const std::optional<double> value = parseStoredDecimal(*text, locale))
+            values.AllCosts.*cost.value = *value;
+        else
+            problems.push_back({key, invalidDecimalMessage(*text), true});
+    }
     if (!problems.empty()) throw ESavedValuesError(std::move(problems));
 }
 
@@ -126,6 +145,10 @@ void SaveValuesAtExit(const QString& programFolder, const SavedValues& values,
     ini.writeString(kLastValues, QStringLiteral("IncomeTaxRate"), taxBracketText);
     // Each write above was flushed to disk and renamed into place before the next one began.
     ini.writeString(kGeneralValues, QStringLiteral("Run"), formatFlag(values.Run));
+    for (const AllCostsKey& cost : kAllCostsKeys) {
+        ini.writeString(kAllCostsSection, QString::fromLatin1(cost.key),
+                        formatDecimal(values.AllCosts.*cost.value, locale));
+    }
 }
 
 }  // namespace tenvara

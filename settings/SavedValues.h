@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "calc/AllCosts.h"
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
 
@@ -23,6 +24,7 @@ struct SavedValues {
     double PropertyTaxRate = 0;
     QString IncomeTaxRate = QStringLiteral("25");  // the tax-bracket box's text, unconverted
     bool Run = false;                              // the first-run help has been offered
+    AllCostsInputs AllCosts;  // the "All costs" page's four percentages, section AllCosts
 
     friend bool operator==(const SavedValues&, const SavedValues&) = default;
 };
@@ -44,7 +46,16 @@ extern const std::array<SavedKey, 9> kSavedKeys;
 // The key that carries the input.
 const SavedKey& savedKeyOf(double ComparisonInputs::*input);
 
-// The calculator page's default scenario, with the first-run flag cleared.
+// A key of section AllCosts, named after its field; a missing key is 0.
+struct AllCostsKey {
+    const char* key;
+    double AllCostsInputs::*value;
+};
+
+// The all-costs keys, in the order they are read and written.
+extern const std::array<AllCostsKey, 4> kAllCostsKeys;
+
+// The calculator page's default scenario, with the first-run flag cleared and no costs.
 SavedValues DefaultSavedValues();
 // The record's numeric fields as comparison inputs; the bracket is the default one.
 ComparisonInputs InputsOf(const SavedValues& values);
@@ -57,11 +68,12 @@ QString settingsFilePath(const QString& programFolder);
 // A stored value that cannot be used; its field took the key's default.
 struct KeyProblem {
     QString key;
-    QString message;  // for instance "'2.5x' is not a valid floating point value"
+    QString message;     // for instance "'2.5x' is not a valid floating point value"
+    bool named = false;  // named even when it is the only problem
 };
 
-// One text for a start-up's problems: the message alone for one, otherwise a line per key
-// that names it.
+// One text for a start-up's problems: the message alone for one that need not be named,
+// otherwise a line per key that names it.
 QString problemsMessage(const std::vector<KeyProblem>& problems);
 
 // Decimals in the settings file that do not convert; every other key was loaded.
@@ -74,14 +86,15 @@ private:
     std::vector<KeyProblem> problems_;
 };
 
-// Fills the record from the settings file; missing keys give their defaults and loading never
-// creates the file. Each key loads on its own: a stored decimal that does not convert takes
-// its default, and once every key is read ESavedValuesError names them all. A decimal
-// separator "." or "," reads under any locale.
+// Fills the record from the settings file; missing keys give their defaults (0 for the
+// all-costs keys) and loading never creates the file. Each key loads on its own: a stored
+// decimal that does not convert takes its default, and once every key is read
+// ESavedValuesError names them all. A decimal separator "." or "," reads under any locale.
 void LoadSavedValues(const QString& programFolder, SavedValues& values);
 
-// Writes the record, with taxBracketText as IncomeTaxRate, key by key. A key that cannot be
-// written throws IniWriteError "Unable to write to <file>"; the keys before it stay written.
+// Writes the record, with taxBracketText as IncomeTaxRate, key by key, the all-costs keys after
+// Run. A key that cannot be written throws IniWriteError "Unable to write to <file>"; the keys
+// before it stay written.
 void SaveValuesAtExit(const QString& programFolder, const SavedValues& values,
                       const QString& taxBracketText);
 

@@ -24,6 +24,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsLocation.h"
 #include "platform/SingleInstance.h"
+#include "ui/AllCostsPage.h"
 #include "ui/OverTheYearsPage.h"
 #include "ui/Pictures.h"
 #include "update/ProgramWebFileInfo.h"
@@ -78,7 +79,16 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     buildToolbar();
     buildStatusBar();
     buildPromotionPage();
-    // Made inside the notebook, so that its boxes are measured in the window's font from the start.
+    // Made after the calculator page is wired: leaving its boxes works out its own figures only.
+    // The extra pages are made inside the notebook, so their boxes are measured in the window's
+    // font from the start.
+    pageAllCosts = new AllCostsPage(nbkMain);
+    nbkMain->addTab(pageAllCosts, "All costs");
+    Application::connectHandler(pageAllCosts, &AllCostsPage::costsChanged, this,
+                                [this](const tenvara::AllCostsInputs& costs) {
+                                    SavedValues.AllCosts = costs;
+                                    if (pageOverTheYears) pageOverTheYears->showCosts(costs);
+                                });
     pageOverTheYears = new OverTheYearsPage(nbkMain);
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
@@ -186,6 +196,10 @@ void TfrmMain::FormCreate(QObject* sender) {
         tenvara::MessageBox::showError(QString::fromUtf8(e.what()));
     }
     const std::vector<tenvara::KeyProblem> notShown = ShowSavedValues();
+    // The costs as their boxes hold them (three decimals) are what the next save writes.
+    pageAllCosts->setCosts(SavedValues.AllCosts);
+    SavedValues.AllCosts = pageAllCosts->costs();
+    if (pageOverTheYears) pageOverTheYears->showCosts(SavedValues.AllCosts);
     problems.insert(problems.end(), notShown.begin(), notShown.end());
     if (!problems.empty()) tenvara::MessageBox::showError(tenvara::problemsMessage(problems));
 

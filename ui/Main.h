@@ -22,6 +22,7 @@ class QMenu;
 class QMenuBar;
 class QTabWidget;
 class QWidget;
+class AllCostsPage;
 class OverTheYearsPage;
 namespace tenvara {
 class HtmlLabel;
@@ -143,7 +144,8 @@ private:
     QLabel* lblInformation = nullptr;
     QLabel* lblResults = nullptr;
 
-    // The year-by-year page, the notebook's last.
+    // The page of the costs beyond the loan, before the year-by-year page, the notebook's last.
+    AllCostsPage* pageAllCosts = nullptr;
     QPointer<OverTheYearsPage> pageOverTheYears;  // may be taken away, as a benchmark does
 
     // The frame around the page.

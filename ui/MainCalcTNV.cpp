@@ -5,6 +5,7 @@
 
 #include "calc/Comparison.h"
 #include "settings/NumberText.h"
+#include "ui/AllCostsPage.h"
 #include "ui/CalculatorPageFields.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
@@ -24,9 +25,12 @@ void setCaption(QLabel* label, const std::string& text) {
 }  // namespace
 
 void TfrmMain::CalcTNV(QObject* /*sender*/) {
-    OverTheYearsPage::RunWatch yearsWatch(pageOverTheYears);  // a run that throws leaves it failed
+    // A run that throws leaves both pages failed.
+    OverTheYearsPage::RunWatch yearsWatch(pageOverTheYears);
+    AllCostsPage::RunWatch costsWatch(pageAllCosts);
     tenvara::ComparisonInputs in;
     tenvara::ComparisonResults out;
+    tenvara::ComparisonWorking working;
 
     in.CurrentRent = edtCurrentRent->value();
     in.AnnualRentIncrease = edtAnnualRentIncreasePercent->value();
@@ -47,7 +51,7 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     out.ComparisonYears = tenvara::ComputeComparisonYears(in);
     setCaption(lblInformation, tenvara::Headline(out.ComparisonYears));
 
-    tenvara::ComputeOutcome(in, out);
+    tenvara::ComputeOutcome(in, out, working);
 
     // Each result in the table's order; a box that cannot show its value stops the run there.
     for (const tenvara::page::Field& field : tenvara::page::Fields())
@@ -58,4 +62,5 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
     // Only a run that got this far refreshes what the settings file will receive.
     tenvara::RecordInputs(in, SavedValues);
     yearsWatch.computed(in);
+    costsWatch.computed(in, out, working);
 }

@@ -106,9 +106,14 @@ OverTheYearsPage::OverTheYearsPage(QWidget* parent) : QWidget(parent) {
 }
 
 void OverTheYearsPage::showScenario(const tenvara::ComparisonInputs& inputs) {
-    pending_ = inputs;
+    pending_ = lastComputed_ = inputs;
     inputsFail_ = false;
     if (isVisible()) refresh();
+}
+
+void OverTheYearsPage::showCosts(const tenvara::AllCostsInputs& costs) {
+    costs_ = costs;
+    if (lastComputed_ && !inputsFail_) showScenario(*lastComputed_);
 }
 
 void OverTheYearsPage::showInputsDoNotCompute() {
@@ -126,7 +131,8 @@ void OverTheYearsPage::refresh() {
         const tenvara::ComparisonInputs inputs = *pending_;
         pending_.reset();
         try {
-            rows_ = tenvara::ComputeByYear(inputs);
+            rows_ = tenvara::ComputeByYear(inputs, costs_);
+            rowsCosts_ = costs_;
             chosenYear_ = tenvara::ComputeComparisonYears(inputs);
             tableProblem_.clear();
             showRows();
@@ -143,21 +149,28 @@ void OverTheYearsPage::refresh() {
 void OverTheYearsPage::showRows() {
     QVector<double> buying;
     QVector<double> renting;
+    const bool allCosts = tenvara::HasAllCosts(rowsCosts_);
+    grdYears->setHorizontalHeaderLabels(
+        {"Years", allCosts ? "Cost if buying,\nall costs" : "Effective cost\nif buying",
+         "Cost if\nrenting", allCosts ? "Saved,\nall costs" : "Saved", "Mortgage\nbalance",
+         "Equity", allCosts ? "Cheaper,\nall costs" : "Cheaper"});
     // The window's font reaches the table once the page is in the window.
     grdYears->verticalHeader()->setDefaultSectionSize(grdYears->fontMetrics().height() + 4);
     grdYears->setRowCount(static_cast<int>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const YearRow& row = rows_[i];
         const tenvara::ComparisonResults& r = row.Results;
-        buying << r.TotalPaidBuy;
+        // With the four costs at 0, the all-costs figures are the comparison's own.
+        const tenvara::AllCostsResults& all = row.AllCosts;
+        buying << all.TotalPaidBuyAllCosts;
         renting << r.TotalPaidRent;
         const QString texts[ColumnCount] = {QString::number(row.YearsUntilSell),
-                                            Amount(r.TotalPaidBuy),
+                                            Amount(all.TotalPaidBuyAllCosts),
                                             Amount(r.TotalPaidRent),
-                                            Amount(r.TotalSavings),
+                                            Amount(all.TotalSavingsAllCosts),
                                             Amount(r.RemainingBalance),
                                             Amount(r.TotalEquity),
-                                            Cheaper(r.Verdict)};
+                                            Cheaper(all.VerdictAllCosts)};
         const bool chosen = row.YearsUntilSell == chosenYear_;
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
@@ -178,12 +191,13 @@ void OverTheYearsPage::showRows() {
     chtCosts->setCosts(buying, renting);
     chtCosts->setBreakEvenYear(breakEven.Year);
     chtCosts->setChosenYear(chosenYear_);
+    chtCosts->setBuyingLabel(allCosts ? "Cost if buying, all costs" : "Effective cost if buying");
     chtCosts->setAccessibleDescription(
-        QString(
-            "The effective cost of buying and the cost of renting for stays of 1 to %1 years. %2 "
-            "The table below lists the same figures.")
+        QString("The %1 and the cost of renting for stays of 1 to %2 years. %3 The table below "
+                "lists the same figures.")
+            .arg(allCosts ? "cost of buying with all costs" : "effective cost of buying")
             .arg(breakEven.LastYear)
-            .arg(QString::fromStdString(tenvara::BreakEvenSentence(breakEven))));
+            .arg(QString::fromStdString(tenvara::BreakEvenSentence(breakEven, allCosts))));
     btnExport->setEnabled(!rows_.empty());
 }
 
@@ -197,8 +211,8 @@ void OverTheYearsPage::showSentence() {
     } else if (pending_ && rows_.empty()) {
         lblBreakEven->clear();
     } else {
-        lblBreakEven->setText(
-            QString::fromStdString(tenvara::BreakEvenSentence(tenvara::FindBreakEven(rows_))));
+        lblBreakEven->setText(QString::fromStdString(tenvara::BreakEvenSentence(
+            tenvara::FindBreakEven(rows_), tenvara::HasAllCosts(rowsCosts_))));
     }
 }
 
@@ -213,7 +227,7 @@ void OverTheYearsPage::btnExportClick(QObject* /*sender*/) {
     if (!answer.accepted) return;
 
     // Written to a temporary file and renamed into place, so a failure leaves no half a file.
-    const std::string csv = tenvara::cli::ByYearCsv(rows_);
+    const std::string csv = tenvara::cli::ByYearCsv(rows_, rowsCosts_);
     QSaveFile file(answer.path);
     const bool saved = file.open(QIODevice::WriteOnly) &&
                        file.write(csv.data(), static_cast<qint64>(csv.size())) ==

@@ -25,6 +25,9 @@ public:
     // The calculator's comparison computed for `inputs`. The table follows; while the page is
     // hidden it is worked out when the page is next shown.
     void showScenario(const tenvara::ComparisonInputs& inputs);
+    // The costs of the "All costs" page, counted in every year of the table from now on; the
+    // last scenario that computed is worked out again with them.
+    void showCosts(const tenvara::AllCostsInputs& costs);
     // The calculator's comparison failed: the last table stays, and the page says so.
     void showInputsDoNotCompute();
 
@@ -61,6 +64,9 @@ private:
     void showSentence();
 
     std::optional<tenvara::ComparisonInputs> pending_;  // computed, not yet worked into the table
+    std::optional<tenvara::ComparisonInputs> lastComputed_;
+    tenvara::AllCostsInputs costs_;
+    tenvara::AllCostsInputs rowsCosts_;  // the costs the rows were worked out with
     bool inputsFail_ = false;
     QString tableProblem_;  // why the last inputs gave no table; empty when they did
     std::vector<tenvara::YearRow> rows_;

@@ -55,6 +55,11 @@ CostChart::CostChart(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
+void CostChart::setBuyingLabel(const QString& label) {
+    buyingLabel_ = label;
+    update();
+}
+
 void CostChart::setCosts(const QVector<double>& buying, const QVector<double>& renting) {
     buying_ = buying;
     renting_ = renting.size() == buying.size() ? renting : QVector<double>(buying.size(), 0.0);
@@ -190,7 +195,7 @@ void CostChart::paintEvent(QPaintEvent* /*event*/) {
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QRectF(0, 2, plot.left() + 200, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                tr("Total cost by years until selling"));
-    const QString buyingLabel = tr("Effective cost if buying");
+    const QString& buyingLabel = buyingLabel_;
     const QString rentingLabel = tr("Cost if renting");
     const int swatch = 18;
     const int gap = 14;

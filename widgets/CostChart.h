@@ -20,8 +20,11 @@ public:
     // Years marked with a vertical line; 0 or a year outside the series marks nothing.
     void setBreakEvenYear(int year);
     void setChosenYear(int year);
+    // The legend's name for the buying line.
+    void setBuyingLabel(const QString& label);
 
     const QVector<double>& buyingCosts() const { return buying_; }
+    const QString& buyingLabel() const { return buyingLabel_; }
     const QVector<double>& rentingCosts() const { return renting_; }
     int breakEvenYear() const { return breakEvenYear_; }
     int chosenYear() const { return chosenYear_; }
@@ -37,6 +40,7 @@ private:
     QVector<double> renting_;
     int breakEvenYear_ = 0;
     int chosenYear_ = 0;
+    QString buyingLabel_ = tr("Effective cost if buying");
 };
 
 }  // namespace tenvara

@@ -18,6 +18,13 @@ status=0
 [ "$status" -le 1 ] || { echo "$program failed with status $status" >&2; exit 1; }
 
 sha256sum "$output"
+# The comparison's own columns alone, which the all-costs columns beside them must never move:
+# their checksum stays comparable with outputs that had no all-costs columns.
+awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) skip[i] = ($i ~ /^(ClosingCostsPercentage|SellingCostsPercentage|UpkeepPercentage|InvestmentReturnPercentage|ClosingCosts|UpkeepTotal|SellingCosts|ForgoneReturn|TotalPaidBuyAllCosts|AveragePaymentBuyAllCosts|TotalSavingsAllCosts|VerdictAllCosts)$/); last = NF }
+  { line = ""; for (i = 1; i < last; i++) if (!skip[i]) line = line $i ","
+    # Error, the last column, may hold quoted commas: kept whole.
+    for (i = last; i <= NF; i++) line = line (i > last ? "," : "") $i
+    print line }' "$output" | sha256sum | sed 's/-$/comparison columns/'
 # The error is the last column; rows that computed leave it empty.
 awk -F, 'NR > 1 { n++; e = $NF; if (e != "") { failed++; if (e ~ /^"/) e = "(a value that does not parse)"; kinds[e]++ } }
   END {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/AllCosts.h"
 #include "calc/Comparison.h"
 #include "tests/cli/RunProgram.h"
 
@@ -49,11 +50,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-// A row of the batch output: 24 number or verdict fields, then Error (which may be quoted).
+// A row of the batch output: 36 number or verdict fields, then Error (which may be quoted).
 std::vector<std::string> SplitRow(const std::string& row) {
     std::vector<std::string> fields;
     std::size_t pos = 0;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 36; ++i) {
         const auto comma = row.find(',', pos);
         if (comma == std::string::npos) break;
         fields.push_back(row.substr(pos, comma - pos));
@@ -160,7 +161,7 @@ TEST(CompareJson, GivesTheWorkedExamplesExactly) {
         EXPECT_EQ(members.at("Headline"), "\"Comparison of Renting vs. Buying After 10 Years\"");
         EXPECT_EQ(ParseDouble(members.at("InterestRate")), example.inputs.InterestRate);
         EXPECT_EQ(members.at("TermInYears"), "30");
-        EXPECT_EQ(members.size(), 10u + 13u + 3u);
+        EXPECT_EQ(members.size(), 10u + 4u + 13u + 3u + 8u);
         EXPECT_EQ(run.out.front(), '{');
         EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
     }
@@ -250,14 +251,23 @@ TEST(CompareOptions, MathErrorExitsWithOne) {
 const std::string kOutputHeader =
     "CurrentRent,AnnualRentIncrease,PurchasePrice,DownPaymentPercentage,TermInYears,"
     "InterestRate,YearsUntilSell,HomeAppreciationPercentage,PropertyTaxRate,IncomeTaxRate,"
+    "ClosingCostsPercentage,SellingCostsPercentage,UpkeepPercentage,InvestmentReturnPercentage,"
     "AmountBorrowed,MonthlyPayment,ComparisonYears,TotalExpendituresBUYING,AppreciatedValue,"
     "RemainingBalance,TotalEquity,TaxSavings,AveragePaymentBuy,TotalPaidBuy,AveragePaymentRent,"
-    "TotalPaidRent,TotalSavings,Verdict,Error";
+    "TotalPaidRent,TotalSavings,Verdict,ClosingCosts,UpkeepTotal,SellingCosts,ForgoneReturn,"
+    "TotalPaidBuyAllCosts,AveragePaymentBuyAllCosts,TotalSavingsAllCosts,VerdictAllCosts,Error";
+
+const char* VerdictText(Verdict verdict) {
+    return verdict == Verdict::BuyingSaves    ? "BuyingSaves"
+           : verdict == Verdict::RentingSaves ? "RentingSaves"
+                                              : "TossUp";
+}
 
 // Checks a computed output row against the library's results for `inputs`.
-void ExpectComputedRow(const std::string& row, const ComparisonInputs& inputs) {
+void ExpectComputedRow(const std::string& row, const ComparisonInputs& inputs,
+                       const AllCostsInputs& costs = {}) {
     const std::vector<std::string> f = SplitRow(row);
-    ASSERT_EQ(f.size(), 25u) << row;
+    ASSERT_EQ(f.size(), 37u) << row;
     const double in[] = {inputs.CurrentRent,
                          inputs.AnnualRentIncrease,
                          inputs.PurchasePrice,
@@ -270,14 +280,24 @@ void ExpectComputedRow(const std::string& row, const ComparisonInputs& inputs) {
                          inputs.IncomeTaxRate};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(ParseDouble(f[i]), in[i]) << "input " << i << ": " << row;
-    const ComparisonResults r = ComputeComparison(inputs);
+    const double fourCosts[] = {costs.ClosingCostsPercentage, costs.SellingCostsPercentage,
+                                costs.UpkeepPercentage, costs.InvestmentReturnPercentage};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ParseDouble(f[10 + i]), fourCosts[i]) << "cost " << i << ": " << row;
+    const AllCostsComparison both = ComputeAllCostsComparison(inputs, costs);
+    const ComparisonResults& r = both.Comparison;
     for (int i = 0; i < 13; ++i) {
-        EXPECT_EQ(ParseDouble(f[10 + i]), ResultByName(r, kResultNames[i])) << kResultNames[i];
+        EXPECT_EQ(ParseDouble(f[14 + i]), ResultByName(r, kResultNames[i])) << kResultNames[i];
     }
-    EXPECT_EQ(f[23], r.Verdict == Verdict::BuyingSaves    ? "BuyingSaves"
-                     : r.Verdict == Verdict::RentingSaves ? "RentingSaves"
-                                                          : "TossUp");
-    EXPECT_EQ(f[24], "");
+    EXPECT_EQ(f[27], VerdictText(r.Verdict));
+    const AllCostsResults& a = both.AllCosts;
+    const double all[] = {a.ClosingCosts,         a.UpkeepTotal,
+                          a.SellingCosts,         a.ForgoneReturn,
+                          a.TotalPaidBuyAllCosts, a.AveragePaymentBuyAllCosts,
+                          a.TotalSavingsAllCosts};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ParseDouble(f[28 + i]), all[i]) << "all costs " << i;
+    EXPECT_EQ(f[35], VerdictText(a.VerdictAllCosts));
+    EXPECT_EQ(f[36], "");
 }
 
 ComparisonInputs Defaults(int32_t years, double rent, double rate) {
@@ -311,13 +331,13 @@ TEST(CompareCsv, ReorderedAndMissingColumnsGoodAndBadRows) {
     ASSERT_EQ(rows.size(), 12u) << run.out;
     EXPECT_EQ(rows[0], kOutputHeader);
     ExpectComputedRow(rows[1], Defaults(10, 750, 7.5));
-    const std::string noInputsNoResults(24, ',');
+    const std::string noInputsNoResults(36, ',');
     EXPECT_EQ(rows[2], noInputsNoResults + "\"CurrentRent: \"\"1,000\"\" is not a number\"");
     EXPECT_EQ(rows[3], noInputsNoResults + "\"YearsUntilSell: \"\"2.5\"\" is not a whole number\"");
     EXPECT_EQ(rows[4], noInputsNoResults + "\"YearsUntilSell: \"\"abc\"\" is not a number\"");
     EXPECT_EQ(rows[5], noInputsNoResults + "\"expected 3 fields, found 2\"");
     EXPECT_EQ(rows[6], noInputsNoResults + "\"expected 3 fields, found 4\"");
-    EXPECT_EQ(rows[7], "750,2,150000,10,30,7.5,0,2,1,25" + std::string(15, ',') +
+    EXPECT_EQ(rows[7], "750,2,150000,10,30,7.5,0,2,1,25,0,0,0,0" + std::string(23, ',') +
                            "invalid operation in AveragePaymentBuy");
     ExpectComputedRow(rows[8], Defaults(5, 900, 6.25));
     EXPECT_EQ(rows[9], noInputsNoResults + "text after a closing quote");
@@ -373,12 +393,187 @@ TEST(CompareCsv, OverlongLineIsARowErrorAndTheBatchGoesOn) {
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> rows = SplitLines(run.out);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[1], std::string(24, ',') + "line too long");
+    EXPECT_EQ(rows[1], std::string(36, ',') + "line too long");
     ComparisonInputs in = DefaultInputs();
     in.TermInYears = 20;
     ExpectComputedRow(rows[2], in);
     in.TermInYears = 25;
     ExpectComputedRow(rows[3], in);  // the last line needs no end of line
+}
+
+// ---- All costs ----
+
+const char* const kAllCostsNames[] = {"ClosingCosts",         "UpkeepTotal",
+                                      "SellingCosts",         "ForgoneReturn",
+                                      "TotalPaidBuyAllCosts", "AveragePaymentBuyAllCosts",
+                                      "TotalSavingsAllCosts"};
+
+double AllCostsByName(const AllCostsResults& r, std::string_view name) {
+    const std::map<std::string_view, double> values = {
+        {"ClosingCosts", r.ClosingCosts},
+        {"UpkeepTotal", r.UpkeepTotal},
+        {"SellingCosts", r.SellingCosts},
+        {"ForgoneReturn", r.ForgoneReturn},
+        {"TotalPaidBuyAllCosts", r.TotalPaidBuyAllCosts},
+        {"AveragePaymentBuyAllCosts", r.AveragePaymentBuyAllCosts},
+        {"TotalSavingsAllCosts", r.TotalSavingsAllCosts}};
+    return values.at(name);
+}
+
+AllCostsInputs TypicalCosts() {
+    AllCostsInputs costs;
+    costs.ClosingCostsPercentage = 3;
+    costs.SellingCostsPercentage = 6;
+    costs.UpkeepPercentage = 1;
+    costs.InvestmentReturnPercentage = 4;
+    return costs;
+}
+
+const std::vector<std::string> kTypicalCostOptions = {
+    "--closing-costs", "3", "--selling-costs=6", "--upkeep", "1", "--investment-return", "4"};
+
+TEST(CompareAllCosts, JsonGivesTheEnginesFiguresUnderTheirNames) {
+    struct Case {
+        std::vector<std::string> options;
+        ComparisonInputs inputs;
+        AllCostsInputs costs;
+        const char* verdict;
+    };
+    std::vector<std::string> example2WithCosts = kExample2Options;
+    example2WithCosts.insert(example2WithCosts.end(), kTypicalCostOptions.begin(),
+                             kTypicalCostOptions.end());
+    const Case cases[] = {
+        {{}, DefaultInputs(), {}, "\"BuyingSaves\""},
+        {kTypicalCostOptions, DefaultInputs(), TypicalCosts(), "\"BuyingSaves\""},
+        {example2WithCosts, Example2(), TypicalCosts(), "\"RentingSaves\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.push_back("--json");
+        const ProgramRun run = Compare(args);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const auto members = JsonMembers(run.out);
+        const AllCostsComparison expected = ComputeAllCostsComparison(c.inputs, c.costs);
+        EXPECT_EQ(ParseDouble(members.at("ClosingCostsPercentage")),
+                  c.costs.ClosingCostsPercentage);
+        EXPECT_EQ(ParseDouble(members.at("SellingCostsPercentage")),
+                  c.costs.SellingCostsPercentage);
+        EXPECT_EQ(ParseDouble(members.at("UpkeepPercentage")), c.costs.UpkeepPercentage);
+        EXPECT_EQ(ParseDouble(members.at("InvestmentReturnPercentage")),
+                  c.costs.InvestmentReturnPercentage);
+        for (const char* name : kAllCostsNames) {
+            ASSERT_TRUE(members.count(name)) << name;
+            EXPECT_EQ(ParseDouble(members.at(name)), AllCostsByName(expected.AllCosts, name))
+                << name;
+        }
+        EXPECT_EQ(members.at("VerdictAllCosts"), c.verdict);
+        // The comparison's own figures do not move with the costs.
+        EXPECT_EQ(ParseDouble(members.at("TotalPaidBuy")), expected.Comparison.TotalPaidBuy);
+    }
+    // With no costs the all-costs figures are the comparison's.
+    const auto plain = JsonMembers(Compare({"--json"}).out);
+    EXPECT_EQ(plain.at("TotalPaidBuyAllCosts"), plain.at("TotalPaidBuy"));
+    EXPECT_EQ(plain.at("AveragePaymentBuyAllCosts"), plain.at("AveragePaymentBuy"));
+    EXPECT_EQ(plain.at("TotalSavingsAllCosts"), plain.at("TotalSavings"));
+    EXPECT_EQ(plain.at("VerdictAllCosts"), plain.at("Verdict"));
+}
+
+TEST(CompareAllCosts, TextShowsTheAllCostsLinesOnlyWhenACostIsSet) {
+    const ProgramRun plain = Compare({});
+    ASSERT_EQ(plain.exitStatus, 0);
+    EXPECT_EQ(plain.out.find("all costs"), std::string::npos) << plain.out;
+    // A cost of 0 given on the command line is no cost.
+    EXPECT_EQ(Compare({"--upkeep", "0"}).out, plain.out);
+
+    const ProgramRun costs = Compare(kTypicalCostOptions);
+    ASSERT_EQ(costs.exitStatus, 0) << costs.err;
+    // The comparison's lines come first, unchanged.
+    EXPECT_EQ(costs.out.substr(0, plain.out.size()), plain.out);
+    const std::vector<std::string> lines = SplitLines(costs.out.substr(plain.out.size()));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Closing costs (%)", "3"},
+        {"Upkeep per year (%)", "1"},
+        {"Closing costs", "4500.00"},
+        {"Upkeep over 10 years", "16424.58"},
+        {"Selling costs", "10970.95"},
+        {"Return the cash could earn", "9364.76"},
+        {"Total paid buying, all costs", "92314.06"},
+        {"Average monthly, all costs", "769.28"},
+        {"Total Saved by BUYING", "6233.43"},
+    };
+    for (const auto& [label, value] : expected) {
+        bool found = false;
+        for (const std::string& line : lines) {
+            // The label, blanks, then the value alone.
+            if (line.rfind(label + " ", 0) != 0) continue;
+            const std::string rest = line.substr(line.find_first_not_of(' ', label.size()));
+            if (rest.find(' ') != std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(rest, value) << line;
+        }
+        EXPECT_TRUE(found) << label << " in\n" << costs.out;
+    }
+}
+
+TEST(CompareAllCosts, OptionErrorsAndMathErrors) {
+    const ProgramRun bad = Compare({"--upkeep", "abc"});
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.err.find("tenvara-compare: --upkeep: \"abc\" is not a number\n"),
+              std::string::npos)
+        << bad.err;
+    const ProgramRun missing = Compare({"--investment-return"});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.err.find("option --investment-return needs a value"), std::string::npos);
+
+    // Only the all-costs steps fail: the run fails as a whole, naming the step.
+    const ProgramRun text = Compare({"--investment-return", "1e300"});
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(text.out, "");
+    EXPECT_NE(text.err.find("overflow in ForgoneReturn"), std::string::npos) << text.err;
+    const ProgramRun json = Compare({"--closing-costs", "1e308", "--json"});
+    EXPECT_EQ(json.exitStatus, 1);
+    const auto members = JsonMembers(json.out);
+    EXPECT_EQ(members.at("Error"), "\"overflow in ClosingCosts\"");
+    EXPECT_EQ(members.at("ClosingCostsPercentage"), "1e+308");
+    EXPECT_EQ(members.count("TotalPaidBuy"), 0u);
+}
+
+TEST(CompareAllCosts, CsvReadsTheCostColumnsByNameAndOptionsFillTheRest) {
+    AllCostsInputs upkeepOnly;
+    upkeepOnly.UpkeepPercentage = 1.5;
+    AllCostsInputs fromOptionAndColumns = upkeepOnly;
+    fromOptionAndColumns.ClosingCostsPercentage = 2;
+    fromOptionAndColumns.InvestmentReturnPercentage = 5;
+    const std::string input =
+        "InvestmentReturnPercentage,YearsUntilSell,ClosingCostsPercentage\n"
+        "5,12,2\n"
+        "0,10,0\n"
+        "1e300,10,0\n"
+        "x,10,0\n";
+    const ProgramRun run = Compare({"--csv", "--upkeep", "1.5"}, input);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    const std::vector<std::string> rows = SplitLines(run.out);
+    ASSERT_EQ(rows.size(), 5u) << run.out;
+    EXPECT_EQ(rows[0], kOutputHeader);
+    ComparisonInputs twelve = DefaultInputs();
+    twelve.YearsUntilSell = 12;
+    ExpectComputedRow(rows[1], twelve, fromOptionAndColumns);
+    ExpectComputedRow(rows[2], DefaultInputs(), upkeepOnly);
+    // A row whose all-costs steps fail shows its inputs and no results at all.
+    EXPECT_EQ(rows[3], "750,2,150000,10,30,7.5,10,2,1,25,0,0,1.5,1e+300" + std::string(23, ',') +
+                           "overflow in ForgoneReturn");
+    EXPECT_EQ(rows[4],
+              std::string(36, ',') + "\"InvestmentReturnPercentage: \"\"x\"\" is not a number\"");
+
+    // No cost anywhere: every row as before, with zeros in the cost columns.
+    const ProgramRun plain = Compare({"--csv"}, "YearsUntilSell\n7\n");
+    ASSERT_EQ(plain.exitStatus, 0);
+    ComparisonInputs seven = DefaultInputs();
+    seven.YearsUntilSell = 7;
+    ExpectComputedRow(SplitLines(plain.out).at(1), seven);
+    const ProgramRun twice = Compare({"--csv"}, "UpkeepPercentage,UpkeepPercentage\n1,2\n");
+    EXPECT_EQ(twice.exitStatus, 2);
+    EXPECT_EQ(twice.err, "tenvara-compare: column \"UpkeepPercentage\" appears twice\n");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every window of the program read the way a screen reader reads it, over the accessibility bus:
-# the main window with its status bar and its pages, About, Disclaimer, the help, and the update
+# the main window with its status bar and its pages ("All costs" among them), About, Disclaimer, the help, and the update
 # check with its wait, its questions, the read-me, the download's progress and its error. Every
 # showing control that takes the focus, and every button and link, has a name; charts have a
 # name and a description; a few names are checked exactly. Everything the toolbar does is done
@@ -73,7 +73,7 @@ check "$title" \
   'text:Current Rent' 'text:Purchase Price of Home' 'text:Your Monthly Payment (P&I)' \
   'text:Total Saved by BUYING' 'text:Federal Tax Rate' \
   'push button:Reset' 'push button:Check for New Version' 'push button:Exit' \
-  'status bar:Status bar' 'link:Brackenfold' 'page tab:Over the years' ||
+  'status bar:Status bar' 'link:Brackenfold' 'page tab:All costs' 'page tab:Over the years' ||
   fail "the main window has controls a screen reader cannot name"
 
 # The web panel is a link that a screen reader can activate: it opens the home page.
@@ -90,6 +90,15 @@ xdotool type --delay 50 999
 xdotool key Tab
 sleep 0.3
 [ "$(tree text "$title" 'text:Current Rent')" = '$999.00' ] || fail "typing did not reach Current Rent"
+# The "All costs" page comes before the last one.
+for _ in 1 2 3 4 5; do
+  xdotool key ctrl+Tab
+  sleep 0.3
+  tree showing "$title" 'push button:Clear' && break
+done
+check "$title" 'text:Closing Costs at Purchase (%)' 'text:Return on Invested Cash (%)' \
+  'text:Upkeep Over 10 Years' 'text:Total Cost if BUYING, All Costs' 'push button:Clear' ||
+  fail "the All costs page has controls a screen reader cannot name"
 for _ in 1 2 3 4 5; do
   xdotool key ctrl+Tab
   sleep 0.3

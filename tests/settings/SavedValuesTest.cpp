@@ -14,11 +14,20 @@ using namespace tenvara::test;
 
 namespace tenvara {
 
+void PrintTo(const AllCostsInputs& c, std::ostream* os);
+
 void PrintTo(const SavedValues& v, std::ostream* os) {
     *os << "{" << v.CurrentRent << ", " << v.AnnualRentIncrease << ", " << v.PurchasePrice << ", "
         << v.DownPaymentPercentage << ", " << v.TermInYears << ", " << v.InterestRate << ", "
         << v.YearsUntilSell << ", " << v.HomeAppreciationPercentage << ", " << v.PropertyTaxRate
-        << ", \"" << v.IncomeTaxRate.toStdString() << "\", " << v.Run << "}";
+        << ", \"" << v.IncomeTaxRate.toStdString() << "\", " << v.Run << ", ";
+    PrintTo(v.AllCosts, os);
+    *os << "}";
+}
+
+void PrintTo(const AllCostsInputs& c, std::ostream* os) {
+    *os << "[" << c.ClosingCostsPercentage << ", " << c.SellingCostsPercentage << ", "
+        << c.UpkeepPercentage << ", " << c.InvestmentReturnPercentage << "]";
 }
 
 }  // namespace tenvara
@@ -35,7 +44,8 @@ const SavedValues defaults{.CurrentRent = 750,
                            .HomeAppreciationPercentage = 2,
                            .PropertyTaxRate = 1,
                            .IncomeTaxRate = "25",
-                           .Run = false};
+                           .Run = false,
+                           .AllCosts = {}};
 
 class SavedValuesTest : public testing::Test {
 protected:
@@ -74,7 +84,8 @@ TEST_F(SavedValuesTest, InitialStateBeforeLoading) {
                                   .HomeAppreciationPercentage = 0,
                                   .PropertyTaxRate = 0,
                                   .IncomeTaxRate = "25",
-                                  .Run = false}));
+                                  .Run = false,
+                                  .AllCosts = {}}));
     EXPECT_EQ(file(), dir.path() + "/FreeTNV.ini");
 }
 
@@ -110,7 +121,13 @@ TEST_F(SavedValuesTest, FirstStartAndFirstSave) {
                                          "IncomeTaxRate=25\n"
                                          "\n"
                                          "[GeneralValues]\n"
-                                         "Run=1\n")
+                                         "Run=1\n"
+                                         "\n"
+                                         "[AllCosts]\n"
+                                         "ClosingCostsPercentage=0\n"
+                                         "SellingCostsPercentage=0\n"
+                                         "UpkeepPercentage=0\n"
+                                         "InvestmentReturnPercentage=0\n")
             << c.locale;
         EXPECT_EQ(folderEntries(dir.path()), QStringList{"FreeTNV.ini"});
     }
@@ -128,7 +145,11 @@ TEST_F(SavedValuesTest, WhatIsSavedLoadsBackUnderTheSameLocale) {
          .HomeAppreciationPercentage = 0,
          .PropertyTaxRate = 123456789012345,
          .IncomeTaxRate = "27.5",
-         .Run = true},
+         .Run = true,
+         .AllCosts = {.ClosingCostsPercentage = 1e-300,
+                      .SellingCostsPercentage = -6.125,
+                      .UpkeepPercentage = 1.5e20,
+                      .InvestmentReturnPercentage = 7.12345}},
         {.CurrentRent = 0,
          .AnnualRentIncrease = 0.1,
          .PurchasePrice = 99999.99,
@@ -139,7 +160,8 @@ TEST_F(SavedValuesTest, WhatIsSavedLoadsBackUnderTheSameLocale) {
          .HomeAppreciationPercentage = -0.0001,
          .PropertyTaxRate = 1e-300,
          .IncomeTaxRate = "",
-         .Run = false},
+         .Run = false,
+         .AllCosts = {}},
     };
     for (const char* localeName : {"en_US", "de_DE"}) {
         LocaleGuard locale(localeName);
@@ -176,13 +198,17 @@ TEST_F(SavedValuesTest, FileWrittenUnderTheOtherSeparatorLoadsInFull) {
                               .HomeAppreciationPercentage = 3.5,
                               .PropertyTaxRate = 1.25,
                               .IncomeTaxRate = "28",
-                              .Run = true};
+                              .Run = true,
+                              .AllCosts = {.ClosingCostsPercentage = 2.75,
+                                           .SellingCostsPercentage = 5.5,
+                                           .UpkeepPercentage = 1.125,
+                                           .InvestmentReturnPercentage = 4.25}};
     const struct {
         const char* writer;
         const char* reader;
         const char* rewritten;
-    } cases[] = {{"en_US", "de_DE", "InterestRate=6,125"},
-                 {"de_DE", "en_US", "InterestRate=6.125"}};
+    } cases[] = {{"en_US", "de_DE", "UpkeepPercentage=1,125"},
+                 {"de_DE", "en_US", "UpkeepPercentage=1.125"}};
     for (const auto& c : cases) {
         QFile::remove(file());
         {
@@ -255,6 +281,62 @@ TEST_F(SavedValuesTest, DecimalThatDoesNotConvertCostsOnlyItsOwnValue) {
         }
         EXPECT_EQ(values, c.after) << c.name;
     }
+}
+
+// The all-costs percentages: a file without the section, or without a key, gives 0; a key
+// that does not convert gives 0 and is named in the error, even when it is the only one.
+TEST_F(SavedValuesTest, AllCostsSection) {
+    LocaleGuard locale("en_US");
+    const QByteArray lastValues = "[LastValues]\nCurrentRent=900\n[GeneralValues]\nRun=1\n";
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* message;  // empty when the file loads
+        AllCostsInputs after;
+    };
+    const Case cases[] = {
+        {"a file written before the section existed", lastValues, "", {}},
+        {"a section with some keys",
+         lastValues + "[AllCosts]\nUpkeepPercentage=1.5\nclosingcostspercentage = 3\n",
+         "",
+         {.ClosingCostsPercentage = 3, .UpkeepPercentage = 1.5}},
+        {"a key that does not convert",
+         lastValues + "[AllCosts]\nSellingCostsPercentage=6%\nInvestmentReturnPercentage=4\n",
+         "SellingCostsPercentage: '6%' is not a valid floating point value.",
+         {.InvestmentReturnPercentage = 4}},
+        {"beside a key of the calculator page",
+         "[LastValues]\nCurrentRent=x\n[AllCosts]\nUpkeepPercentage=\n",
+         "CurrentRent: 'x' is not a valid floating point value.\n"
+         "UpkeepPercentage: '' is not a valid floating point value.",
+         {}},
+    };
+    for (const Case& c : cases) {
+        writeBytes(file(), c.file);
+        // Whatever the record held before, the file decides.
+        SavedValues values;
+        values.AllCosts = {7, 7, 7, 7};
+        EXPECT_EQ(loadExpectingError(values), c.message) << c.name;
+        EXPECT_EQ(values.AllCosts, c.after) << c.name;
+        if (std::string(c.name) != "beside a key of the calculator page") {
+            EXPECT_EQ(values.CurrentRent, 900) << c.name;
+            EXPECT_TRUE(values.Run) << c.name;
+        }
+    }
+
+    // Saved after the eleven keys, and loaded back.
+    QFile::remove(file());
+    SavedValues values = defaults;
+    values.AllCosts = {.ClosingCostsPercentage = 3,
+                       .SellingCostsPercentage = 6.5,
+                       .UpkeepPercentage = 0.001,
+                       .InvestmentReturnPercentage = -1.25};
+    SaveValuesAtExit(folder(), values, "25");
+    EXPECT_TRUE(
+        readBytes(file()).endsWith("Run=0\n\n[AllCosts]\nClosingCostsPercentage=3\n"
+                                   "SellingCostsPercentage=6.5\nUpkeepPercentage=0.001\n"
+                                   "InvestmentReturnPercentage=-1.25\n"))
+        << readBytes(file()).data();
+    EXPECT_EQ(load(), values);
 }
 
 TEST_F(SavedValuesTest, WholeNumbersFlagsAndTextNeverStopLoading) {
@@ -334,7 +416,13 @@ TEST_F(SavedValuesTest, HandEditedFileKeepsItsCommentsAndOtherSections) {
               "text=buy in spring\r\n"
               "\r\n"
               "[GeneralValues]\r\n"
-              "Run=1\r\n");
+              "Run=1\r\n"
+              "\r\n"
+              "[AllCosts]\r\n"
+              "ClosingCostsPercentage=0\r\n"
+              "SellingCostsPercentage=0\r\n"
+              "UpkeepPercentage=0\r\n"
+              "InvestmentReturnPercentage=0\r\n");
     values.IncomeTaxRate = "33";
     EXPECT_EQ(load(), values);
 }
@@ -379,7 +467,8 @@ TEST_F(SavedValuesTest, FullDiskMidwayKeepsTheKeysWrittenBeforeIt) {
                           .HomeAppreciationPercentage = 1,
                           .PropertyTaxRate = 1,
                           .IncomeTaxRate = "1",
-                          .Run = false};
+                          .Run = false,
+                          .AllCosts = {}};
     SaveValuesAtExit(folder(), old, old.IncomeTaxRate);
     const qint64 oldSize = QFileInfo(file()).size();
 
@@ -395,7 +484,8 @@ TEST_F(SavedValuesTest, FullDiskMidwayKeepsTheKeysWrittenBeforeIt) {
                              .HomeAppreciationPercentage = 12345,
                              .PropertyTaxRate = 12345,
                              .IncomeTaxRate = "12345",
-                             .Run = true};
+                             .Run = true,
+                             .AllCosts = {}};
     std::string error;
     {
         FileSizeLimit limit(oldSize + 9);

@@ -189,9 +189,11 @@ TEST_F(CalcTNVTriggerTest, LeavingAnyBoxRecalculates) {
     TfrmMain& w = *window_;
     EXPECT_EQ(QApplication::focusWidget(), Find<TNumEdit>(w, "edtCurrentRent"))
         << "activation puts the focus there";
+    // The calculator page's boxes; other pages have boxes of their own.
+    const auto* page = Find<QWidget>(w, "pageRentOrBuy");
     std::vector<QWidget*> boxes;
-    for (TNumEdit* box : w.findChildren<TNumEdit*>()) boxes.push_back(box);
-    for (TFnpNumericEdit* box : w.findChildren<TFnpNumericEdit*>()) boxes.push_back(box);
+    for (TNumEdit* box : page->findChildren<TNumEdit*>()) boxes.push_back(box);
+    for (TFnpNumericEdit* box : page->findChildren<TFnpNumericEdit*>()) boxes.push_back(box);
     ASSERT_EQ(boxes.size(), 21u);
     boxes.push_back(Find<QComboBox>(w, "cbTaxRate"));
 

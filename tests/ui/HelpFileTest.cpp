@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "calc/AllCosts.h"
 #include "calc/Comparison.h"
 #include "platform/HelpFile.h"
 
@@ -111,6 +112,63 @@ TEST(HelpFileText, TheInterestFreePaymentIsWhatTheEngineComputes) {
     const double borrowed = ComputeAmountBorrowed(inputs);
     EXPECT_NEAR(amountInHelp(said.captured(1)), borrowed, 0.005);
     EXPECT_NEAR(amountInHelp(said.captured(3)), ComputeMonthlyPayment(inputs, borrowed), 0.005);
+}
+
+// The worked example of the "All costs" page: its table and the sentence on a higher return are
+// what the engine computes for the figures it names.
+TEST(HelpFileText, TheAllCostsExampleIsWhatTheEngineComputes) {
+    HelpFile file;
+    ASSERT_TRUE(file.load(TENVARA_HELP_FILE));
+    const HelpTopic* example = file.topic(10680);
+    ASSERT_NE(example, nullptr);
+    // Lines of the file break anywhere between words.
+    const QString html = example->html.simplified();
+    EXPECT_TRUE(
+        html.contains("add closing costs of 3%, selling costs of 6%, a yearly "
+                      "upkeep of 1% and a return on invested cash of 4%"));
+    AllCostsInputs costs;
+    costs.ClosingCostsPercentage = 3;
+    costs.SellingCostsPercentage = 6;
+    costs.UpkeepPercentage = 1;
+    costs.InvestmentReturnPercentage = 4;
+    const AllCostsComparison r = ComputeAllCostsComparison(DefaultInputs(), costs);
+    ASSERT_EQ(r.AllCosts.VerdictAllCosts, Verdict::BuyingSaves);
+    const struct {
+        const char* label;
+        double value;
+    } rows[] = {
+        {"Closing Costs", r.AllCosts.ClosingCosts},
+        {"Upkeep Over 10 Years", r.AllCosts.UpkeepTotal},
+        {"Selling Costs", r.AllCosts.SellingCosts},
+        {"Return the Cash Could Have Earned", r.AllCosts.ForgoneReturn},
+        {"Total Effective Cost if BUYING", r.Comparison.TotalPaidBuy},
+        {"Total Cost if BUYING, All Costs", r.AllCosts.TotalPaidBuyAllCosts},
+        {"Total Cost if RENTING", r.Comparison.TotalPaidRent},
+        {"Total Saved by BUYING", r.AllCosts.TotalSavingsAllCosts},
+    };
+    for (const auto& row : rows) {
+        const QRegularExpression cell(QString("<td>%1</td><td align=\"right\">([0-9,.]+)</td>")
+                                          .arg(QRegularExpression::escape(row.label)));
+        const QRegularExpressionMatch match = cell.match(html);
+        ASSERT_TRUE(match.hasMatch()) << row.label;
+        EXPECT_NEAR(amountInHelp(match.captured(1)), row.value, 0.005) << row.label;
+    }
+
+    const QRegularExpressionMatch said =
+        QRegularExpression(
+            "but ([0-9,.]+) instead of ([0-9,.]+)\\. With a return on invested cash of\\s+(\\d+)% "
+            "instead of 4%, the cash could have earned ([0-9,.]+), buying with all costs comes "
+            "to\\s+([0-9,.]+), and renting saves ([0-9,.]+)\\.")
+            .match(html);
+    ASSERT_TRUE(said.hasMatch());
+    EXPECT_NEAR(amountInHelp(said.captured(1)), r.AllCosts.TotalSavingsAllCosts, 0.005);
+    EXPECT_NEAR(amountInHelp(said.captured(2)), r.Comparison.TotalSavings, 0.005);
+    costs.InvestmentReturnPercentage = said.captured(3).toInt();
+    const AllCostsResults higher = ComputeAllCostsComparison(DefaultInputs(), costs).AllCosts;
+    EXPECT_EQ(higher.VerdictAllCosts, Verdict::RentingSaves);
+    EXPECT_NEAR(amountInHelp(said.captured(4)), higher.ForgoneReturn, 0.005);
+    EXPECT_NEAR(amountInHelp(said.captured(5)), higher.TotalPaidBuyAllCosts, 0.005);
+    EXPECT_NEAR(amountInHelp(said.captured(6)), higher.TotalSavingsAllCosts, 0.005);
 }
 
 }  // namespace

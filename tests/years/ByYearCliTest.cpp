@@ -155,5 +155,51 @@ TEST(CompareByYear, FailuresExitWithOne) {
     EXPECT_EQ(Split(empty.out, '\n').size(), 1u);
 }
 
+TEST(CompareByYear, CostsCountInEveryYearAndTheHeadingsSaySo) {
+    std::vector<std::string> args = kLowRent;
+    for (const char* arg : {"--closing-costs", "3", "--upkeep", "1"}) args.push_back(arg);
+    AllCostsInputs costs;
+    costs.ClosingCostsPercentage = 3;
+    costs.UpkeepPercentage = 1;
+    const std::vector<YearRow> rows = ComputeByYear(LowRent(), costs);
+
+    std::vector<std::string> csvArgs = args;
+    csvArgs.push_back("--csv");
+    const ProgramRun csv = Compare(csvArgs);
+    ASSERT_EQ(csv.exitStatus, 0) << csv.err;
+    const std::vector<std::string> lines = Split(csv.out, '\n');
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines[0],
+              "YearsUntilSell,TotalPaidBuyAllCosts,TotalPaidRent,TotalSavingsAllCosts,"
+              "RemainingBalance,TotalEquity,VerdictAllCosts");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string> f = Split(lines[i + 1], ',');
+        ASSERT_EQ(f.size(), 7u);
+        EXPECT_EQ(Number(f[1]), rows[i].AllCosts.TotalPaidBuyAllCosts);
+        EXPECT_EQ(Number(f[2]), rows[i].Results.TotalPaidRent);
+        EXPECT_EQ(Number(f[3]), rows[i].AllCosts.TotalSavingsAllCosts);
+        EXPECT_EQ(f[6], VerdictText(rows[i].AllCosts.VerdictAllCosts));
+    }
+
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.push_back("--json");
+    const ProgramRun json = Compare(jsonArgs);
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    EXPECT_NE(json.out.find("  \"UpkeepPercentage\": 1,\n"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("  \"BreakEvenYear\": 22,\n"), std::string::npos);
+    EXPECT_NE(json.out.find("\"BreakEven\": \"With all costs, buying becomes cheaper if you stay "
+                            "22 years or more.\""),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"TotalPaidBuyAllCosts\": "), std::string::npos);
+    EXPECT_EQ(json.out.find("\"TotalPaidBuy\": "), std::string::npos);
+
+    const ProgramRun text = Compare(args);
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    const std::vector<std::string> textLines = Split(text.out, '\n');
+    EXPECT_EQ(textLines[0], "With all costs, buying becomes cheaper if you stay 22 years or more.");
+    EXPECT_NE(textLines[2].find("Buying, all costs"), std::string::npos) << textLines[2];
+    EXPECT_NE(textLines[2].find("Saved, all costs"), std::string::npos) << textLines[2];
+}
+
 }  // namespace
 }  // namespace tenvara

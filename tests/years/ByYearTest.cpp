@@ -82,6 +82,8 @@ std::vector<YearRow> RowsOf(const std::string& verdicts) {
         row.Results.Verdict = v == 'B'   ? Verdict::BuyingSaves
                               : v == 'R' ? Verdict::RentingSaves
                                          : Verdict::TossUp;
+        // As in a row without costs, where both verdicts agree.
+        row.AllCosts.VerdictAllCosts = row.Results.Verdict;
         rows.push_back(row);
     }
     return rows;
@@ -161,10 +163,47 @@ TEST(BreakEven, RealScenarios) {
         EXPECT_EQ(b.LastYear, 30);
     }
     const std::vector<YearRow> rows = ComputeByYear(crossingTwice);
+    for (const YearRow& row : rows) EXPECT_EQ(row.AllCosts.VerdictAllCosts, row.Results.Verdict);
     EXPECT_EQ(rows[2].Results.Verdict, Verdict::BuyingSaves);    // 3 years
     EXPECT_EQ(rows[3].Results.Verdict, Verdict::RentingSaves);   // 4 years
     EXPECT_EQ(rows[23].Results.Verdict, Verdict::RentingSaves);  // 24 years
     EXPECT_EQ(rows[24].Results.Verdict, Verdict::BuyingSaves);   // 25 years
+}
+
+TEST(ByYearAllCosts, EveryRowCountsTheCostsAndTheBreakEvenFollowsThem) {
+    ComparisonInputs lowRent = DefaultInputs();
+    lowRent.CurrentRent = 400;
+    AllCostsInputs costs;
+    costs.ClosingCostsPercentage = 3;
+    costs.UpkeepPercentage = 1;
+    const std::vector<YearRow> rows = ComputeByYear(lowRent, costs);
+    ASSERT_EQ(rows.size(), 30u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ComparisonInputs single = lowRent;
+        single.YearsUntilSell = static_cast<int32_t>(i) + 1;
+        const AllCostsComparison both = ComputeAllCostsComparison(single, costs);
+        ExpectSameResults(rows[i].Results, both.Comparison, single.YearsUntilSell);
+        EXPECT_EQ(rows[i].AllCosts.TotalPaidBuyAllCosts, both.AllCosts.TotalPaidBuyAllCosts);
+        EXPECT_EQ(rows[i].AllCosts.VerdictAllCosts, both.AllCosts.VerdictAllCosts);
+    }
+    // Buying pays off later once its costs are counted: from year 22, not 9.
+    const BreakEven b = FindBreakEven(rows);
+    EXPECT_EQ(b.Kind, BreakEvenKind::BuyingFromYear);
+    EXPECT_EQ(b.Year, 22);
+    EXPECT_EQ(rows[20].Results.Verdict, Verdict::BuyingSaves);
+    EXPECT_EQ(rows[20].AllCosts.VerdictAllCosts, Verdict::RentingSaves);
+    EXPECT_EQ(BreakEvenSentence(b, true),
+              "With all costs, buying becomes cheaper if you stay 22 years or more.");
+    EXPECT_EQ(BreakEvenSentence(b), "Buying becomes cheaper if you stay 22 years or more.");
+
+    // A year whose all-costs steps fail fails the table, naming the year.
+    costs.InvestmentReturnPercentage = 1e150;
+    try {
+        ComputeByYear(lowRent, costs);
+        ADD_FAILURE() << "no math error";
+    } catch (const EMathError& e) {
+        EXPECT_EQ(std::string(e.what()), "overflow in ForgoneReturn when selling after 3 years");
+    }
 }
 
 }  // namespace

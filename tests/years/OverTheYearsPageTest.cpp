@@ -20,6 +20,7 @@
 #include "platform/SaveFileDialog.h"
 #include "settings/SavedValues.h"
 #include "tests/support/FindControl.h"
+#include "ui/AllCostsPage.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
 #include "widgets/CostChart.h"
@@ -206,6 +207,57 @@ TEST_F(OverTheYears, ExportSavesTheTableAsCsv) {
     // The default scenario's 10th year, in shortest round-trip form.
     EXPECT_TRUE(lines[10].startsWith("10,51053.76036987002,98547.4889976407,"))
         << lines[10].toStdString();
+}
+
+// The costs of the "All costs" page count in every year: the table, chart, sentence, headings
+// and export follow them as soon as one of its boxes is left, and go back when they are cleared.
+TEST_F(OverTheYears, CostsOfTheAllCostsPageCountInEveryYear) {
+    auto* rent = Find<TNumEdit>(*frm, "edtCurrentRent");
+    rent->setValue(400);
+    frm->CalcTNV(rent);
+    const QString plainHeading = page->grdYears->horizontalHeaderItem(1)->text();
+    EXPECT_EQ(page->lblBreakEven->text(), "Buying becomes cheaper if you stay 9 years or more.");
+
+    tenvara::AllCostsInputs costs;
+    costs.ClosingCostsPercentage = 3;
+    costs.UpkeepPercentage = 1;
+    auto* costsPage = Find<AllCostsPage>(*frm, "pageAllCosts");
+    costsPage->costBoxes[0]->setValue(3);
+    costsPage->costBoxes[2]->setValue(1);
+    emit costsPage->costBoxes[2]->exited();
+
+    const std::vector<YearRow> expected = tenvara::ComputeByYear(Inputs(), costs);
+    ASSERT_EQ(page->rows().size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        const tenvara::AllCostsResults& all = expected[i].AllCosts;
+        EXPECT_EQ(Cell(i, 1), Money(all.TotalPaidBuyAllCosts)) << i;
+        EXPECT_EQ(Cell(i, 3), Money(all.TotalSavingsAllCosts)) << i;
+        EXPECT_EQ(Cell(i, 6),
+                  all.VerdictAllCosts == tenvara::Verdict::BuyingSaves ? "Buying" : "Renting");
+        EXPECT_EQ(page->chtCosts->buyingCosts()[i], all.TotalPaidBuyAllCosts);
+    }
+    EXPECT_EQ(page->lblBreakEven->text(),
+              "With all costs, buying becomes cheaper if you stay 22 years or more.");
+    EXPECT_EQ(page->chtCosts->breakEvenYear(), 22);
+    EXPECT_EQ(page->grdYears->horizontalHeaderItem(1)->text(), "Cost if buying,\nall costs");
+    EXPECT_EQ(page->grdYears->horizontalHeaderItem(6)->text(), "Cheaper,\nall costs");
+    EXPECT_EQ(page->chtCosts->buyingLabel(), "Cost if buying, all costs");
+
+    const QString path = folder.filePath("years.csv");
+    tenvara::SaveFileDialog::ScopedAnswerer answer([&](const tenvara::SaveFileRequest&) {
+        return tenvara::SaveFileResult{true, path, 1};
+    });
+    QTest::mouseClick(page->btnExport, Qt::LeftButton);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        file.readLine().startsWith("YearsUntilSell,TotalPaidBuyAllCosts,TotalPaidRent,"
+                                   "TotalSavingsAllCosts,"));
+
+    QTest::mouseClick(costsPage->btnClear, Qt::LeftButton);
+    EXPECT_EQ(page->lblBreakEven->text(), "Buying becomes cheaper if you stay 9 years or more.");
+    EXPECT_EQ(page->grdYears->horizontalHeaderItem(1)->text(), plainHeading);
+    EXPECT_EQ(page->chtCosts->buyingLabel(), "Effective cost if buying");
 }
 
 TEST_F(OverTheYears, ExportFailureIsReportedAndWritesNothing) {
