@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/Application.h"
+#include "platform/DeferredStandardIcon.h"
 
 namespace tenvara {
 
@@ -16,6 +17,14 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
                          QStyleHintReturn* returnData) const {
     if (hint == SH_ToolTip_WakeUpDelay) return Application::instance().hintPause();
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon HintStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                              const QWidget* widget) const {
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton)
+        return DeferredStandardIcon::make(baseStyle(), standardIcon, option, widget);
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
 QString HintStyle::wrapped(const QString& text, const QFont& font) {

@@ -16,6 +16,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 targets=(
   "fuzz/settings tenvara_settings_fuzz seeds -max_len=4096"
   "fuzz/update fuzz_update_page corpus -dict=fuzz/update/page.dict"
+  "fuzz/update fuzz_update_manifest manifest-seeds -max_len=8192"
 )
 names=()
 for t in "${targets[@]}"; do

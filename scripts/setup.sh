@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libssl-dev libgtest-dev libbenchmark-dev
           fonts-liberation2 xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
-          qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
+          qt6-svg-dev openssl dpkg-dev desktop-file-utils appstream man-db
           dbus-x11 at-spi2-core python3-pyatspi iproute2 clang libclang-rt-14-dev clang-format)
 
 missing=()

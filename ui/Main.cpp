@@ -81,7 +81,9 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
     buildStatusBar();
     buildPromotionPage();
     // Made after the calculator page is wired: leaving its boxes works out its own figures only.
-    pageAllCosts = new AllCostsPage;
+    // The extra pages are made inside the notebook, so their boxes are measured in the window's
+    // font from the start.
+    pageAllCosts = new AllCostsPage(nbkMain);
     nbkMain->addTab(pageAllCosts, "All costs");
     Application::connectHandler(pageAllCosts, &AllCostsPage::costsChanged, this,
                                 [this](const tenvara::AllCostsInputs& costs) {
@@ -89,9 +91,9 @@ TfrmMain::TfrmMain(const QString& programFolder, const QString& guardName)
                                     if (pageOverTheYears) pageOverTheYears->showCosts(costs);
                                     pageWhatIf->showCosts(costs);
                                 });
-    pageWhatIf = new WhatIfPage;
+    pageWhatIf = new WhatIfPage(nbkMain);
     nbkMain->addTab(pageWhatIf, "What if");
-    pageOverTheYears = new OverTheYearsPage;
+    pageOverTheYears = new OverTheYearsPage(nbkMain);
     nbkMain->addTab(pageOverTheYears, "Over the years");
     ProgramFolder = programFolder;
     // A second copy only brings the first forward: it loads nothing, computes nothing and so

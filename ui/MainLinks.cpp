@@ -120,7 +120,7 @@ void TfrmMain::buildPromotionPage() {
 
     imgScreenShot = new PictureBox(Panel1);
     imgScreenShot->setObjectName("imgScreenShot");
-    imgScreenShot->setPixmap(tenvara::pictures::screenshot(devicePixelRatioF()));
+    imgScreenShot->setPicture(tenvara::pictures::screenshot);
     imgScreenShot->setGeometry(QRect(QPoint(383, 12), tenvara::pictures::kScreenshotSize));
     imgScreenShot->setToolTip("Click to go online and learn more about Quillmark");
     using tenvara::Application;

@@ -61,19 +61,28 @@ std::array<QString, 10> ReadInfoItems(const QStringList& lines, const TWfiTags& 
     return values;
 }
 
-QStringList SplitPageLines(const QByteArray& page) {
+QStringList SplitPageLines(const QByteArray& page, qsizetype maxLines) {
     const QString text = QString::fromUtf8(page);
     QStringList lines;
     qsizetype start = 0;
+    if (maxLines <= 0) return lines;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n') continue;
         lines.append(text.mid(start, i - start));
+        if (lines.size() == maxLines) return lines;
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
         start = i + 1;
     }
     if (start < text.size()) lines.append(text.mid(start));
     return lines;
+}
+
+QString ShownValue(const QString& value) {
+    if (value.size() <= kMaxShownValueLength) return value;
+    qsizetype kept = kMaxShownValueLength - 1;
+    if (value.at(kept - 1).isHighSurrogate()) --kept;  // never half a character
+    return value.left(kept) + u'\u2026';
 }
 
 QString TextAfterLastSlash(const QString& address) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "update/WfiTypes.h"
@@ -28,8 +29,18 @@ QString ExtractContent(const QString& line);
 // a later line with the same name wins; a tag that is empty or not on the page gives "".
 std::array<QString, 10> ReadInfoItems(const QStringList& lines, const TWfiTags& tags);
 
-// The page's text split into lines; a line ends at CR, at LF or at CR LF.
-QStringList SplitPageLines(const QByteArray& page);
+// The page's text split into lines; a line ends at CR, at LF or at CR LF. Lines past `maxLines`
+// are dropped.
+QStringList SplitPageLines(const QByteArray& page,
+                           qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+
+// The longest value from the page that is shown as it is; a longer one would stall the window
+// that lays it out.
+inline constexpr qsizetype kMaxShownValueLength = 256;
+
+// `value` as it is shown: whole up to kMaxShownValueLength characters, else cut to that length
+// with "…" as its last character.
+QString ShownValue(const QString& value);
 
 // The text after the last "/" (all of it without a "/", empty when it ends with "/").
 QString TextAfterLastSlash(const QString& address);

@@ -35,7 +35,7 @@ QDialog* BuildReadMeDialog(const QByteArray& text, const QFont& UIFont) {
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setPlainText(SplitPageLines(text).join(u'\n'));
+    memo->setPlainText(SplitPageLines(text, kMaxReadMeLines).join(u'\n'));
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"), dialog);
     ok->setObjectName(QStringLiteral("btnOk"));

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/CenterForm.h"
 #include "platform/MessageBox.h"
+#include "update/InfoPage.h"
 #include "update/VersionCompare.h"
 #include "update/WebFileInfo.h"
 
@@ -268,10 +269,10 @@ void TfrmUpdate::CheckUpdate(QObject* /*Sender*/) {
     SetColour(lblUpdateStatus, Qt::red);
     SetAutoSizeCaption(lblUpdateStatus, "Update Information");
     for (QLabel* label : {lblDate, lblVersion, lblReadMe, lblURL}) SetColour(label, Qt::blue);
-    SetAutoSizeCaption(lblDate, info.ProductDateStr());
-    SetAutoSizeCaption(lblVersion, info.ProductVersion());
-    lblReadMe->setText(info.ProductReadMe());
-    lblURL->setText(info.DownloadURL());
+    SetAutoSizeCaption(lblDate, tenvara::ShownValue(info.ProductDateStr()));
+    SetAutoSizeCaption(lblVersion, tenvara::ShownValue(info.ProductVersion()));
+    lblReadMe->setText(tenvara::ShownValue(info.ProductReadMe()));
+    lblURL->setText(tenvara::ShownValue(info.DownloadURL()));
     if (IsUpdateAvailable())
         btnRetrieveUpdate->show();
     else

@@ -11,10 +11,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "platform/Application.h"
 #include "platform/CodeSignature.h"
 #include "update/HttpCli.h"
+#include "update/UpdateManifest.h"
 #include "update/WebDlProgress.h"
 #include "update/WfiTypes.h"
 
@@ -105,7 +108,7 @@ public:
     bool IsNewVersion() const;
 
     // Fetches and reads the product information page (no request while Active), following the
-    // redirects the page names, at most MaxRedirects of them, within PageDeadlineMs. Waits in the
+    // redirects the page names, at most kMaxRedirects of them, within PageDeadlineMs. Waits in the
     // modal "Please Wait" dialog, which Escape or its close box end as an abort. False with the
     // reason in LastError when the page could not be had. A client exception from starting the
     // request, and a date text that does not convert, are thrown.
@@ -131,15 +134,17 @@ public:
     static THttpCli* HttpClient() { return FHttpClient; }
 
     // The update procedure: confirms a newer version, offers the read-me, asks where to save the
-    // update, downloads it with its signature, and starts it once the signature checks out.
+    // update, downloads it with its signature, and starts it once the signed manifest inside the
+    // signature vouches for it: this product, the page's version and newer than the running
+    // one, the page's parameters, and the very bytes that are started.
     bool ExecuteUpdate();
     // Offers (when Ask) and shows the read-me; true when one was shown or opened.
     bool ShowReadMe(bool Ask);
     // Fetches the text read-me and builds its window, hidden; none when the fetch failed.
     QDialog* CreateReadMeDialog();
     // Downloads DownloadURL into Target (a file, or a folder ending with a separator, which
-    // gets DownloadFileName), then its signature beside it (at most
-    // CodeSignature::kMaxSignatureSize, never written through a symbolic link).
+    // gets DownloadFileName), then its signature (at most CodeSignature::kMaxSignatureSize),
+    // which is kept for the start and saved beside the file, never through a symbolic link.
     bool DownloadUpdate(const QString& Target);
     // Downloads one address into one file with the progress dialog. The file is written as the
     // data arrives. False with the reason in LastError when the transfer failed, was cancelled
@@ -165,6 +170,12 @@ public:
     double ParseProductDate(const QString& text) const;
 
 private:
+    // Checks the downloaded update against the manifest in its signature and starts a copy of it
+    // taken through one descriptor, with the manifest's parameters. False, with the reason in
+    // startRefusal_, when nothing was started.
+    bool StartSignedUpdate();
+    // Why the manifest does not vouch for the update the page offers; none when it does.
+    std::optional<QString> ManifestRefusal(const UpdateManifest& manifest) const;
     bool RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadline);
     // The save dialog, until the user picks a file whose signature may be written beside it;
     // empty when the user cancels.
@@ -222,6 +233,9 @@ private:
     QPointer<TWebDlProgress> ProgressDialog;         // the open download dialog
     QString FLocalFileName;
     CodeSignature FCodeSignature;
+    QByteArray signature_;               // downloaded with the update, checked before its start
+    QString startRefusal_;               // why the last update was not started
+    std::function<void()> beforeStart_;  // between the check and the start (a test's seam)
 
     static inline QPointer<THttpCli> FHttpClient;
     static inline THttpEvents* FHttpEvents = nullptr;

@@ -1,12 +1,14 @@
 // TWebFileInfo: the update procedure after a successful check: the read-me, the download with
-// its progress dialog, the signature check and the start of the downloaded update.
+// its progress dialog, the check of the signed manifest and the start of the downloaded update.
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
 #include <limits>
 
+#include "config/TenvaraConfig.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateCopy.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/ShellOpen.h"
 #include "update/InfoPage.h"
@@ -15,6 +17,7 @@
 #include "update/ReadMeFileName.h"
 #include "update/RequestGuard.h"
 #include "update/UpdateFileName.h"
+#include "update/VersionCompare.h"
 #include "update/WebFileInfo.h"
 
 namespace tenvara {
@@ -23,7 +26,7 @@ namespace {
 
 QString VersionQuestion(const QString& current, const QString& product, const char* question) {
     return QStringLiteral("Current version is %1.\rVersion %2 is available.")
-               .arg(current, product) +
+               .arg(current, ShownValue(product)) +
            u'\r' + QLatin1StringView(question);
 }
 
@@ -87,9 +90,7 @@ bool TWebFileInfo::ExecuteUpdate() {
               : QStringLiteral("Do you want to install the update now?");
     if (MessageBox::question("Install Update", install) != QMessageBox::Yes) return true;
 
-    // Only a file that the maker has signed is ever started.
-    if (!FCodeSignature.isValid(FLocalFileName) ||
-        !ShellOpen::startProgram(FLocalFileName, FRunParams)) {
+    if (!StartSignedUpdate()) {
         CanNotStartProgram();
         return true;
     }
@@ -97,11 +98,53 @@ bool TWebFileInfo::ExecuteUpdate() {
     return true;
 }
 
+bool TWebFileInfo::StartSignedUpdate() {
+    const auto refuse = [this](const QString& reason) {
+        startRefusal_ = reason;
+        return false;
+    };
+    startRefusal_.clear();
+    const CodeSignatureCheck signature = FCodeSignature.check(signature_);
+    if (!signature.valid) return refuse(signature.reason);
+    QString why;
+    const std::optional<UpdateManifest> manifest = ParseUpdateManifest(signature.content, &why);
+    if (!manifest) return refuse(why);
+    if (const std::optional<QString> refusal = ManifestRefusal(*manifest)) return refuse(*refusal);
+
+    // From here on only the private copy counts: it is what was hashed and what is started.
+    PrivateCopy copy(FLocalFileName, manifest->size, ShellOpen::tempPath());
+    if (!copy.isValid()) return refuse(copy.error());
+    if (copy.size() != manifest->size || copy.sha256() != manifest->sha256) {
+        copy.discard();
+        return refuse(QStringLiteral("The downloaded file is not the one the manifest names"));
+    }
+    if (beforeStart_) beforeStart_();
+    if (!ShellOpen::startProgram(copy.path(), manifest->runParams)) {
+        copy.discard();
+        return refuse(QStringLiteral("The update could not be started"));
+    }
+    return true;
+}
+
+std::optional<QString> TWebFileInfo::ManifestRefusal(const UpdateManifest& manifest) const {
+    if (manifest.product != QLatin1StringView(config::ProductName))
+        return QStringLiteral("The update is for another product");
+    const bool newer = FVersionFormat == wfivSimpleString
+                           ? IsNewerSimpleString(FCurrentVersion, manifest.version)
+                           : IsNewerBuildNumber(FCurrentVersion, manifest.version);
+    if (!newer) return QStringLiteral("The update is not newer than the running version");
+    if (manifest.version != FProductVersion)
+        return QStringLiteral("The update's version is not the one the page offers");
+    if (manifest.runParams != FRunParams)
+        return QStringLiteral("The page's parameters are not the signed ones");
+    return std::nullopt;
+}
+
 QString TWebFileInfo::ChooseUpdateFile() {
     SaveFileRequest request;
     request.filter = QString::fromLatin1(kUpdateFileFilter);
     request.filterIndex = 1;
-    request.fileName = FDownloadFileName;
+    request.fileName = ShownValue(FDownloadFileName);
     request.overwritePrompt = true;
     request.pathMustExist = true;
     for (;;) {
@@ -179,17 +222,19 @@ QDialog* TWebFileInfo::CreateReadMeDialog() {
 
 bool TWebFileInfo::DownloadUpdate(const QString& Target) {
     if (!FActive && !RetrieveInfo()) return false;
+    signature_.clear();
     FLocalFileName = Target.endsWith(u'/') ? Target + FDownloadFileName : Target;
     if (!DownloadFile(FDownloadURL, FLocalFileName, "Downloading Update")) return false;
-    // The detached signature goes beside the file. Without it the file is not started, but it
-    // stays downloaded, so its failure is left to the signature check.
+    // The signature is kept for the start and saved beside the file. Without it the file is not
+    // started, but it stays downloaded, so its failure is left to the signature check.
     const QString reason = FLastError;
     {
         TRequestGuard request(new TPageBuffer(CodeSignature::kMaxSignatureSize, this));
         if (DownloadInto(FDownloadURL + QStringLiteral(".sig"), request, "Downloading Update") &&
-            request.Stream())
-            CodeSignature::SaveSignature(FLocalFileName,
-                                         static_cast<TPageBuffer*>(request.Stream())->data());
+            request.Stream()) {
+            signature_ = static_cast<TPageBuffer*>(request.Stream())->data();
+            CodeSignature::SaveSignature(FLocalFileName, signature_);
+        }
     }
     FLastError = reason;
     return true;

@@ -6,6 +6,17 @@ namespace tenvara {
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) { setMouseTracking(true); }
 
+void PictureBox::setPicture(Painter paint) {
+    paint_ = std::move(paint);
+    clear();
+    if (isVisible()) setPixmap(paint_(devicePixelRatioF()));
+}
+
+void PictureBox::showEvent(QShowEvent* event) {
+    if (paint_ && pixmap().isNull()) setPixmap(paint_(devicePixelRatioF()));
+    QLabel::showEvent(event);
+}
+
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
+#include <functional>
 
 namespace tenvara {
 
@@ -10,6 +12,11 @@ class PictureBox : public QLabel {
 
 public:
     explicit PictureBox(QWidget* parent = nullptr);
+
+    // The picture is painted by `paint` when the box first shows, at the pixel density it shows
+    // at: a picture on a page not yet opened costs nothing at start-up.
+    using Painter = std::function<QPixmap(qreal devicePixelRatio)>;
+    void setPicture(Painter paint);
 
 signals:
     // The left button was pressed and released over the picture.
@@ -21,9 +28,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool pressed_ = false;
+    Painter paint_;
 };
 
 }  // namespace tenvara

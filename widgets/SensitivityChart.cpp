@@ -1,5 +1,7 @@
 #include "widgets/SensitivityChart.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -21,9 +23,22 @@ const QColor kGridColor(0xe0, 0xe0, 0xe0);
 using chart::AxisAmount;
 using chart::NiceStep;
 
+// Screen readers announce the chart as a chart, with the name and description it is given.
+QAccessibleInterface* ChartInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(SensitivityChart::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
 }  // namespace
 
 SensitivityChart::SensitivityChart(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&ChartInterface);
+        return true;
+    }();
+    (void)accessible;
     setObjectName("SensitivityChart");
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::Base);

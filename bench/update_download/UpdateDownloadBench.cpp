@@ -1,6 +1,7 @@
 // Throughput and peak memory of downloading a large update from a loopback server: curl on the
-// same file as the yardstick, then the program's download, then the signature check of the
-// downloaded file. Each runs in a process of its own so that its peak memory is its own.
+// same file as the yardstick, then the program's download, then the check of the downloaded
+// file against its signed manifest. Each runs in a process of its own so that its peak memory is
+// its own.
 //
 //   tenvara_bench_update_download [bytes]      (default 1 GiB)
 //
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,13 +21,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/update_download/BenchDownload.h"
 #include "platform/CodeSignature.h"
+#include "platform/PrivateCopy.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestSigning.h"
+#include "update/UpdateManifest.h"
 
 extern char** environ;
 
@@ -64,16 +69,31 @@ int Fetch(int argc, char** argv, const QString& address, const QString& file) {
     return outcome.ok ? 0 : 1;
 }
 
+// Signs the file's manifest, then checks it as the update procedure does: the signature, the
+// manifest, and the private copy taken through one descriptor with its digest.
 int Verify(const QString& file) {
     using tenvara::test::TestSigning;
     const auto root = TestSigning::makeRoot("Bench Root");
     const auto signer = TestSigning::makeSigner(root, "Bench Signer");
     QElapsedTimer timer;
     timer.start();
-    if (!TestSigning::signFile(file, signer)) return 1;
+    if (!TestSigning::signUpdate(file, signer, "1.5.01")) return 1;
     const double signSeconds = timer.nsecsElapsed() / 1e9;
+    QFile signatureFile(tenvara::CodeSignature::SignatureFileName(file));
+    if (!signatureFile.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray signature = signatureFile.readAll();
     timer.restart();
-    const bool valid = tenvara::CodeSignature(root.certificatePem(), "Bench Signer").isValid(file);
+    const tenvara::CodeSignatureCheck check =
+        tenvara::CodeSignature(root.certificatePem(), "Bench Signer").check(signature);
+    const std::optional<tenvara::UpdateManifest> manifest =
+        tenvara::ParseUpdateManifest(check.content);
+    bool valid = check.valid && manifest;
+    if (valid) {
+        tenvara::PrivateCopy copy(file, manifest->size, QDir::tempPath());
+        valid =
+            copy.isValid() && copy.size() == manifest->size && copy.sha256() == manifest->sha256;
+        copy.discard();
+    }
     std::printf("%.3f %.3f %s\n", signSeconds, timer.nsecsElapsed() / 1e9,
                 valid ? "valid" : "invalid");
     return valid ? 0 : 1;
@@ -207,8 +227,8 @@ int Run(qint64 size) {
         double signSeconds = 0, checkSeconds = 0;
         std::sscanf(verify.output.c_str(), "%lf %lf", &signSeconds, &checkSeconds);
         std::printf(
-            "signature of the file: signed in %.3f s, checked in %.3f s = %.1f MiB/s, "
-            "peak RSS %.1f MiB (signing and checking)   %s\n",
+            "signed manifest of the file: signed in %.3f s, checked and copied in %.3f s = "
+            "%.1f MiB/s, peak RSS %.1f MiB (signing and checking)   %s\n",
             signSeconds, checkSeconds, checkSeconds > 0 ? MiB(size) / checkSeconds : 0.0,
             verify.peakKiB / 1024.0, verify.ok ? "ok" : "FAILED");
         failures += !verify.ok;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
+#include <QImage>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -206,6 +209,31 @@ TEST(ApplicationHint, TimingGoesToTheStyleAndLongHintsWrap) {
     EXPECT_TRUE(wrapped.contains("It accounts for the annual rent increase."));
     EXPECT_TRUE(
         tenvara::HintStyle::wrapped("Say \"pay\" <now> " + longHint, font).contains("&lt;now&gt;"));
+}
+
+// The overflow buttons' pictures are read only when first drawn; they must look as the base
+// style draws them, in either direction.
+TEST(ApplicationHint, OverflowPicturesLookAsTheBaseStyleDrawsThem) {
+    Application::instance().setHintPause(Application::kDefaultHintPause);
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    for (const QStyle::StandardPixmap pixmap :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon deferred = style->standardIcon(pixmap, &option);
+            const QIcon direct = style->baseStyle()->standardIcon(pixmap, &option);
+            ASSERT_FALSE(direct.isNull());
+            EXPECT_FALSE(deferred.isNull());
+            EXPECT_EQ(deferred.availableSizes(), direct.availableSizes());
+            for (const int side : {16, 32})
+                EXPECT_EQ(deferred.pixmap(side).toImage(), direct.pixmap(side).toImage())
+                    << pixmap << " " << direction << " " << side;
+            const QIcon copy = deferred;  // a copy draws the same
+            EXPECT_EQ(copy.pixmap(16).toImage(), direct.pixmap(16).toImage());
+        }
+    }
 }
 
 TEST(ApplicationHint, TooltipShowsThroughTheHintWindowWrappedAtItsWidth) {

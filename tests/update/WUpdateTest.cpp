@@ -216,6 +216,21 @@ TEST_F(WUpdateTest, PageValuesAreShownAsPlainText) {
     EXPECT_EQ(captured.dateShown, date);
 }
 
+// A page may hold values of any length up to its size limit; the labels show the start of each.
+TEST_F(WUpdateTest, LongPageValuesAreCutForShowing) {
+    const QByteArray version = "1.6." + QByteArray(700'000, '7');
+    const QByteArray date = "May 2, " + QByteArray(300'000, ' ') + "2005";  // still a date
+    server.servePage(kPagePath, "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
+                                    "\">\n<META HTTP-EQUIV=\"date\" CONTENT=\"" + date + "\">\n");
+    OpenAndCheck();
+
+    EXPECT_EQ(captured.version, QString::fromLatin1(version.left(255)) + u'\u2026');
+    EXPECT_EQ(captured.date, QString::fromLatin1(date.left(255)) + u'\u2026');
+    EXPECT_EQ(captured.versionShown, captured.version);
+    EXPECT_EQ(captured.status, "Update Information");
+    EXPECT_TRUE(captured.retrieveVisible);
+}
+
 TEST_F(WUpdateTest, FailedCheckShowsTheStatusThenTheReasonAndKeepsStatusUnknown) {
     server.serveStatus(kPagePath, 404, "Not Found");
     OpenAndCheck();

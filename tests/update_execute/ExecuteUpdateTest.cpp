@@ -1,6 +1,9 @@
 // The update procedure of TWebFileInfo against a real server on loopback: the download with its
 // progress dialog, cancelling and failing downloads, the read-me, and the refusal of updates
 // that do not carry a valid signature from the test's own trust root.
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,17 +11,40 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/ShellOpen.h"
 #include "tests/update_execute/UpdateFixture.h"
 #include "update/ProgramWebFileInfo.h"
 #include "update/WebFileInfo.h"
 
+namespace tenvara {
+class WebFileInfoTestAccess {
+public:
+    static QString StartRefusal(const TWebFileInfo& info) { return info.startRefusal_; }
+    static void SetBeforeStart(TWebFileInfo& info, std::function<void()> hook) {
+        info.beforeStart_ = std::move(hook);
+    }
+};
+}  // namespace tenvara
+
 using namespace tenvara;
 using namespace tenvara::test;
 
 namespace {
+
+// The permission bits of a file or folder.
+mode_t Mode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The folders that updates were copied into for their start, in the temporary folder.
+QStringList PrivateCopies() {
+    return QDir(ShellOpen::tempPath()).entryList({"tenvara-update-*"}, QDir::Dirs | QDir::Hidden);
+}
 
 // A component configured as the program's own, pointed at the loopback server and trusting the
 // test's root.
@@ -167,6 +193,73 @@ TEST_F(ExecuteUpdateTest, QuestionsNameTheVersionsAndTheProgram) {
     QFile::remove(savePath + ".sig");
     EXPECT_TRUE(info->ExecuteUpdate());
     EXPECT_EQ(Captions(), QStringList({"Update Available"}));
+}
+
+// The questions and the save dialog show the start of an overlong version and file name.
+TEST_F(ExecuteUpdateTest, LongPageValuesAreCutInTheQuestionsAndTheSaveDialog) {
+    const QByteArray version = "1.5.01." + QByteArray(500'000, '3');
+    const QByteArray name = QByteArray(300'000, 'n') + ".exe";
+    server.servePage("/freetnv.htm", "<META HTTP-EQUIV=\"version\" CONTENT=\"" + version +
+                                         "\">\r\n<META HTTP-EQUIV=\"url\" CONTENT=\"" +
+                                         server.url("/files/" + name).toUtf8() + "\">\r\n");
+    downloadAnswer = QMessageBox::Yes;
+    SaveFileDialog::ScopedAnswerer cancel([&](const SaveFileRequest& request) {
+        saveRequests.push_back(request);
+        return SaveFileResult{};
+    });
+
+    EXPECT_FALSE(info->ExecuteUpdate());
+
+    ASSERT_EQ(Captions(), QStringList({"Update Available"}));
+    EXPECT_EQ(boxes[0].text, "Current version is 1.5.00.\rVersion " +
+                                 QString::fromLatin1(version.left(255)) +
+                                 "\u2026 is available.\rDownload the update?");
+    ASSERT_EQ(saveRequests.size(), 1u);
+    EXPECT_EQ(saveRequests[0].fileName, QString(255, u'n') + u'\u2026');
+}
+
+// A read-me is read up to 1 MiB, and at most its first 5000 lines are shown.
+TEST_F(ExecuteUpdateTest, ReadMeShowsAtMostItsFirstLines) {
+    ServePage(true);
+    readMeAnswer = QMessageBox::Yes;
+    downloadAnswer = QMessageBox::No;
+    QByteArray numbered;
+    for (int line = 1; line <= 6000; ++line) numbered += QByteArray::number(line) + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        int lines;  // -1: no window
+        const char* last;
+    } cases[] = {
+        {"a mebibyte of line feeds", QByteArray(1024 * 1024, '\n'), 5000, ""},
+        {"6000 numbered lines", numbered, 5000, "5000"},
+        {"just under the limit", numbered.left(numbered.indexOf("5001\r\n")), 5000, "5000"},
+        {"larger than a mebibyte", QByteArray(1024 * 1024 + 1, 'x'), -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.servePage(kReadMePath, c.text);
+        int shownLines = -1;
+        QString lastLine;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* memo = widget->findChild<QPlainTextEdit*>();
+                if (!widget->isVisible() || !memo) continue;
+                shownLines = memo->blockCount();
+                lastLine = memo->document()->lastBlock().text();
+                widget->findChild<QPushButton*>()->click();
+            }
+        });
+        closer.start(20);
+        boxes.clear();
+
+        EXPECT_FALSE(info->ExecuteUpdate());
+
+        EXPECT_EQ(Captions(), QStringList({"Update Available", "Update Available"}));
+        EXPECT_EQ(shownLines, c.lines);
+        EXPECT_EQ(lastLine, c.last);
+    }
 }
 
 TEST_F(ExecuteUpdateTest, ChosenNameGetsTheExtensionOfTheFilterEntry) {
@@ -559,41 +652,151 @@ TEST_F(ExecuteUpdateTest, NoUpdateAndNoConnectionEndBeforeAnyQuestion) {
 }
 
 // The update is a small script of the test's own that would record that it ran.
-class SignatureRefusalTest : public ExecuteUpdateTest {};
-
-TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidSignatureIsNotStarted) {
+class SignatureRefusalTest : public ExecuteUpdateTest {
+protected:
     const QString ranMarker = folder.filePath("ran");
     const QByteArray script = "#!/bin/sh\ntouch '" + ranMarker.toUtf8() + "'\n";
+};
+
+// A signer under the test's root with the right name, made as `change` says.
+TestIdentity SignerWith(const TestIdentity& root, void (*change)(TestSignerProfile&)) {
+    TestSignerProfile profile;
+    change(profile);
+    return TestSigning::makeSigner(root, kSigner, profile);
+}
+
+TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidManifestIsNotStarted) {
     const TestIdentity otherRoot = TestSigning::makeRoot("Other Root");
+    const TestManifest manifest = TestManifest::For(script, "1.5.01", "--silent");
+    const auto changed = [&](void (*change)(TestManifest&)) {
+        TestManifest m = manifest;
+        change(m);
+        return m;
+    };
     const struct {
         const char* name;
         std::function<void()> serve;
+        const char* why;  // part of the reason the update was not started
     } cases[] = {
         {"unsigned",
          [&] {
              server.servePage(kUpdatePath, script);
              server.serveStatus(kSignaturePath, 404, "Not Found");
-         }},
-        {"tampered",
+         },
+         "malformed"},
+        {"tampered, same length",
          [&] {
-             ServeSignedUpdate(script, signer);
+             ServeSignedUpdate(script, signer, "--silent");
+             server.servePage(kUpdatePath, QByteArray(script).replace("touch", "rm -f"));
+         },
+         "not the one the manifest names"},
+        {"tampered, longer",
+         [&] {
+             ServeSignedUpdate(script, signer, "--silent");
              server.servePage(kUpdatePath, script + "rm -rf \"$HOME\"\n");
-         }},
+         },
+         "larger than"},
         {"wrong signer name",
-         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(root, "Someone Else")); }},
+         [&] {
+             ServeSignedUpdate(script, TestSigning::makeSigner(root, "Someone Else"), "--silent");
+         },
+         "Someone Else"},
         {"signer of another root",
-         [&] { ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, kSigner)); }},
-        {"self-signed", [&] { ServeSignedUpdate(script, TestSigning::makeSelfSigned(kSigner)); }},
+         [&] {
+             ServeSignedUpdate(script, TestSigning::makeSigner(otherRoot, kSigner), "--silent");
+         },
+         "does not verify"},
+        {"self-signed",
+         [&] { ServeSignedUpdate(script, TestSigning::makeSelfSigned(kSigner), "--silent"); },
+         "does not verify"},
         {"expired signer",
          [&] {
-             ServeSignedUpdate(script, TestSigning::makeSigner(
-                                           root, kSigner, tenvara::test::TestValidity::Expired()));
-         }},
+             ServeSignedUpdate(script,
+                               TestSigning::makeSigner(root, kSigner, TestValidity::Expired()),
+                               "--silent");
+         },
+         "expired"},
         {"malformed signature",
          [&] {
              server.servePage(kUpdatePath, script);
              server.servePage(kSignaturePath, "not a signature");
-         }},
+         },
+         "malformed"},
+        // The manifest does not vouch for what the page offers.
+        {"another product",
+         [&] {
+             ServeSignedManifest(
+                 script, changed([](TestManifest& m) { m.product = "Brackenfold Atlas"; }), signer);
+         },
+         "another product"},
+        {"older signed installer replayed as new",
+         [&] { ServeSignedUpdate(script, signer, "--silent", "1.4.07"); }, "not newer"},
+        {"the running version", [&] { ServeSignedUpdate(script, signer, "--silent", "1.5.00"); },
+         "not newer"},
+        {"newer version than the page's",
+         [&] { ServeSignedUpdate(script, signer, "--silent", "1.6"); },
+         "not the one the page offers"},
+        {"parameters chosen by the page", [&] { ServeSignedUpdate(script, signer, "--lang=en"); },
+         "parameters"},
+        {"size differs",
+         [&] { ServeSignedManifest(script, changed([](TestManifest& m) { ++m.size; }), signer); },
+         "not the one the manifest names"},
+        {"digest differs",
+         [&] {
+             ServeSignedManifest(script, changed([](TestManifest& m) {
+                                     m.sha256 = TestManifest::For("x", "1").sha256;
+                                 }),
+                                 signer);
+         },
+         "not the one the manifest names"},
+        {"malformed manifest",
+         [&] {
+             server.servePage(kUpdatePath, script);
+             server.servePage(kSignaturePath,
+                              TestSigning::signContent(manifest.text() + "Url: x\n", signer));
+         },
+         "unknown key"},
+        // The signer is not meant for code signing, or is weak.
+        {"web server certificate",
+         [&] {
+             ServeSignedUpdate(
+                 script,
+                 SignerWith(root, [](TestSignerProfile& p) { p.extendedKeyUsage = "serverAuth"; }),
+                 "--silent");
+         },
+         "not meant for code signing"},
+        {"certificate without the digital-signature usage",
+         [&] {
+             ServeSignedUpdate(
+                 script,
+                 SignerWith(root,
+                            [](TestSignerProfile& p) { p.keyUsage = "critical,keyEncipherment"; }),
+                 "--silent");
+         },
+         "not meant for digital signatures"},
+        {"SHA-1 digest", [&] { ServeSignedManifest(script, manifest, signer, "SHA1"); },
+         "weak digest"},
+        {"MD5 digest",
+         [&] {
+             ServeSignedManifest(
+                 script, manifest,
+                 SignerWith(root, [](TestSignerProfile& p) { p.key = TestKey::Rsa2048; }), "MD5");
+         },
+         "weak digest"},
+        {"RSA key of 1024 bits",
+         [&] {
+             ServeSignedUpdate(
+                 script, SignerWith(root, [](TestSignerProfile& p) { p.key = TestKey::Rsa1024; }),
+                 "--silent");
+         },
+         "key too weak"},
+        {"EC key of 192 bits",
+         [&] {
+             ServeSignedUpdate(
+                 script, SignerWith(root, [](TestSignerProfile& p) { p.key = TestKey::EcP192; }),
+                 "--silent");
+         },
+         "key too weak"},
     };
     ServePage(false, "--silent");
     installAnswer = QMessageBox::Yes;
@@ -608,6 +811,8 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidSignatureIsNotStarted) {
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->text, "Can not start program.");
         EXPECT_EQ(error->icon, QMessageBox::Warning);
+        const QString refusal = WebFileInfoTestAccess::StartRefusal(*info);
+        EXPECT_TRUE(refusal.contains(QLatin1StringView(c.why))) << refusal.toStdString();
         EXPECT_TRUE(QFile::exists(savePath)) << "the download stays";
         EXPECT_FALSE(QFileInfo(savePath).isExecutable()) << "nothing was made runnable";
         EXPECT_FALSE(Application::instance().isTerminated());
@@ -615,6 +820,55 @@ TEST_F(SignatureRefusalTest, UpdateWithoutTheMakersValidSignatureIsNotStarted) {
     // Long enough for a wrongly started script to have run.
     WaitUntil([&] { return QFile::exists(ranMarker); }, 500);
     EXPECT_FALSE(QFile::exists(ranMarker));
+    EXPECT_TRUE(PrivateCopies().isEmpty()) << "a refused copy was left behind";
+}
+
+// The genuine update runs as the copy that was checked, from a folder only this user may enter,
+// with the signed parameters; replacing the download after the check changes nothing.
+TEST_F(SignatureRefusalTest, SignedUpdateStartsTheCopyThatWasCheckedEvenWhenTheDownloadIsSwapped) {
+    const QString record = folder.filePath("record");
+    const QString swappedMarker = folder.filePath("swapped ran");
+    // Records where it ran from and its arguments, then puts the record in place whole.
+    const QByteArray genuine =
+        "#!/bin/sh\n{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf "
+        "'%s\\n' \"$a\"; done; } > '" +
+        record.toUtf8() + ".part' && mv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n";
+    ServeSignedUpdate(genuine, signer, "--silent --lang=en");
+    ServePage(false, "--silent --lang=en");
+    info->SetOptions({wfioRunUpdate});  // the program keeps running, so this test can go on
+    installAnswer = QMessageBox::Yes;
+    // Between the check and the start, someone who may write to the chosen folder puts another
+    // program in the download's place.
+    bool swapped = false;
+    WebFileInfoTestAccess::SetBeforeStart(*info, [&] {
+        const QString other = folder.filePath("other");
+        ASSERT_TRUE(WriteAll(other, "#!/bin/sh\ntouch '" + swappedMarker.toUtf8() + "'\n"));
+        QFile::setPermissions(other, QFile::permissions(other) | QFile::ExeOwner);
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(savePath).constData()),
+            0);
+        swapped = true;
+    });
+
+    EXPECT_TRUE(info->ExecuteUpdate());
+
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(Captions(), QStringList({"Update Available", "Install Update"}));
+    EXPECT_EQ(WebFileInfoTestAccess::StartRefusal(*info), "");
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(record); })) << "the update did not run";
+    const QStringList lines = QString::fromUtf8(ReadAll(record)).split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.mid(1), QStringList({"--silent", "--lang=en", ""}));
+    const QFileInfo ranFrom(lines[0]);
+    EXPECT_EQ(ranFrom.fileName(), "tnv1501.exe");
+    EXPECT_NE(ranFrom.absolutePath(), folder.path());
+    EXPECT_EQ(Mode(ranFrom.filePath()), 0700);
+    EXPECT_EQ(Mode(ranFrom.absolutePath()), 0700);
+    EXPECT_EQ(ReadAll(ranFrom.filePath()), genuine);
+    WaitUntil([&] { return QFile::exists(swappedMarker); }, 500);
+    EXPECT_FALSE(QFile::exists(swappedMarker)) << "the swapped-in program ran";
+    QFile::remove(ranFrom.filePath());
+    QDir().rmdir(ranFrom.absolutePath());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(LaunchUpdateTest, SignedUpdateStartsWithItsParametersAndTheProgramEndsWit
     const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
                               record.toUtf8() + ".part' && mv '" + record.toUtf8() + ".part' '" +
                               record.toUtf8() + "'\n";
-    ServeSignedUpdate(script, signer);
+    ServeSignedUpdate(script, signer, "--silent --lang=en");
     ServePage(false, "--silent --lang=en");
     installAnswer = QMessageBox::Yes;
     const QByteArray settingsBefore = ReadAll(iniPath);

@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SaveFileDialog.h"
 #include "tests/support/DialogWatchdog.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestSigning.h"
 #include "update/WebDlProgress.h"
@@ -61,6 +62,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(temporaryFolder.isValid());
         Application::instance().setTitle("Tenvara");
         Application::instance().setOnException(
             {[this](QObject*, const std::exception& e) { otherErrors.push_back(e.what()); },
@@ -95,13 +97,21 @@ protected:
 
     QString PageAddress() const { return server.url("/freetnv.htm"); }
 
-    // An update signed by `updateSigner`, served with its signature.
-    void ServeSignedUpdate(const QByteArray& body, const TestIdentity& updateSigner) {
-        const QString source = folder.filePath("served.bin");
-        ASSERT_TRUE(WriteAll(source, body));
-        ASSERT_TRUE(TestSigning::signFile(source, updateSigner));
+    // An update served with a signature by `updateSigner` over its manifest: the update as it
+    // is, the page's version unless another is given, and `runParams`.
+    void ServeSignedUpdate(const QByteArray& body, const TestIdentity& updateSigner,
+                           const QString& runParams = {}, const QString& version = "1.5.01") {
+        ServeSignedManifest(body, TestManifest::For(body, version, runParams), updateSigner);
+    }
+
+    // An update served with a signature over the given manifest, made with the named digest.
+    void ServeSignedManifest(const QByteArray& body, const TestManifest& manifest,
+                             const TestIdentity& updateSigner, const char* digest = "SHA256") {
+        const QByteArray signature =
+            TestSigning::signContent(manifest.text(), updateSigner, digest);
+        ASSERT_FALSE(signature.isEmpty());
         server.servePage(kUpdatePath, body);
-        server.servePage(kSignaturePath, ReadAll(source + ".sig"));
+        server.servePage(kSignaturePath, signature);
     }
 
     const MessageBoxRequest* Box(const QString& caption) const {
@@ -118,6 +128,9 @@ protected:
 
     LoopbackHttpServer server;
     QTemporaryDir folder;
+    // The temporary folder, where updates are copied for their start, is the test's own.
+    QTemporaryDir temporaryFolder;
+    EnvironmentGuard temporaryFolderGuard{"TMPDIR", QFile::encodeName(temporaryFolder.path())};
     TestIdentity root = TestSigning::makeRoot("Test Root");
     TestIdentity signer = TestSigning::makeSigner(root, kSigner);
 

@@ -91,6 +91,7 @@ TEST_F(WhatIf, StandsAfterAllCostsWithNamedControls) {
         EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
             << control->objectName().toStdString();
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(chart)->role(), QAccessible::Chart);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(showTable)->text(QAccessible::Name),
               "Show as Table");
 }
