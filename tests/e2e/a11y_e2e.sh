@@ -73,7 +73,8 @@ check "$title" \
   'text:Current Rent' 'text:Purchase Price of Home' 'text:Your Monthly Payment (P&I)' \
   'text:Total Saved by BUYING' 'text:Federal Tax Rate' \
   'push button:Reset' 'push button:Check for New Version' 'push button:Exit' \
-  'status bar:Status bar' 'link:Brackenfold' 'page tab:All costs' 'page tab:Over the years' ||
+  'status bar:Status bar' 'link:Brackenfold' 'page tab:All costs' 'page tab:What if' \
+  'page tab:Over the years' ||
   fail "the main window has controls a screen reader cannot name"
 
 # The web panel is a link that a screen reader can activate: it opens the home page.
@@ -99,6 +100,19 @@ done
 check "$title" 'text:Closing Costs at Purchase (%)' 'text:Return on Invested Cash (%)' \
   'text:Upkeep Over 10 Years' 'text:Total Cost if BUYING, All Costs' 'push button:Clear' ||
   fail "the All costs page has controls a screen reader cannot name"
+for _ in 1 2 3 4 5; do
+  xdotool key ctrl+Tab
+  sleep 0.3
+  tree showing "$title" 'list:Where the answer changes' && break
+done
+check "$title" 'list:Where the answer changes' 'push button:Show as Table' \
+  'chart:Chart of the saving by buying with each input lowered or raised' ||
+  fail "the What if page has controls a screen reader cannot name"
+tree press "$title" 'push button:Show as Table' || fail "Show as Table could not be pressed"
+tree showing "$title" 'table:Saving by buying with each input lowered or raised' ||
+  fail "Show as Table did not show the table"
+[ "$(tree cell "$title" 'Saving by buying with each input lowered or raised' 0 0 | head -1)" = \
+  Input ] || fail "the What if figures cannot be read as a table"
 for _ in 1 2 3 4 5; do
   xdotool key ctrl+Tab
   sleep 0.3
