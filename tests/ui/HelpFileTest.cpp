@@ -6,7 +6,9 @@
 
 #include "calc/AllCosts.h"
 #include "calc/Comparison.h"
+#include "calc/WhatIf.h"
 #include "platform/HelpFile.h"
+#include "report/WhatIfReport.h"
 
 namespace tenvara::test {
 namespace {
@@ -169,6 +171,39 @@ TEST(HelpFileText, TheAllCostsExampleIsWhatTheEngineComputes) {
     EXPECT_NEAR(amountInHelp(said.captured(4)), higher.ForgoneReturn, 0.005);
     EXPECT_NEAR(amountInHelp(said.captured(5)), higher.TotalPaidBuyAllCosts, 0.005);
     EXPECT_NEAR(amountInHelp(said.captured(6)), higher.TotalSavingsAllCosts, 0.005);
+}
+
+// The What if topic's example lines are among those the page and the companion give for the
+// worked example's figures, and the cents either side of the rent's flip answer as it says.
+TEST(HelpFileText, TheWhatIfExampleIsWhatTheSearchFinds) {
+    HelpFile file;
+    ASSERT_TRUE(file.load(TENVARA_HELP_FILE));
+    const HelpTopic* topic = file.topic(10690);
+    ASSERT_NE(topic, nullptr);
+    const Scenario scenario{DefaultInputs(), {}};
+    const WhatIfResult result = ComputeWhatIf(scenario);
+    QStringList sentences;
+    for (const WhatIfRow& row : result.Rows) {
+        sentences << QString::fromStdString(
+            cli::WhatIfSentence(row, result.Current, cli::PlainWhatIfFormat()));
+    }
+    const QRegularExpression item("<li>((?:Renting|Buying|The answer)[^<]*)</li>");
+    int quoted = 0;
+    for (auto it = item.globalMatch(topic->html); it.hasNext(); ++quoted) {
+        const QString line = it.next().captured(1).simplified();
+        EXPECT_TRUE(sentences.contains(line)) << line.toStdString();
+    }
+    EXPECT_EQ(quoted, 4);
+
+    const QRegularExpressionMatch cents =
+        QRegularExpression("at a rent of ([0-9.]+) buying still saves, at ([0-9.]+) renting does")
+            .match(topic->html);
+    ASSERT_TRUE(cents.hasMatch());
+    Scenario s = scenario;
+    s.Inputs.CurrentRent = cents.captured(1).toDouble();
+    EXPECT_EQ(AnswerAt(s), Answer(Verdict::BuyingSaves));
+    s.Inputs.CurrentRent = cents.captured(2).toDouble();
+    EXPECT_EQ(AnswerAt(s), Answer(Verdict::RentingSaves));
 }
 
 }  // namespace
