@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "calc/Exceptions.h"
@@ -15,9 +16,9 @@ using Costs = AllCostsInputs;
 using K = WhatIfKind;
 
 // Candidate values are whole multiples of the step, k × 10^-Decimals, indexed by k. Indices stay
-// within ±2^62 so that the midpoint of any two never overflows; for cents that reaches amounts
-// of about 4.6 × 10^16, beyond what a money box can show.
-constexpr double kIndexLimit = 4611686018427387904.0;  // 2^62
+// within ±2^61 so that the distance between any two never overflows; for cents that reaches
+// amounts of about 2.3 × 10^16.
+constexpr double kIndexLimit = 2305843009213693952.0;  // 2^61
 
 double Scale(const WhatIfInput& input) { return std::pow(10.0, input.Decimals); }
 
@@ -29,7 +30,8 @@ int64_t ClampIndex(double index) {
     return static_cast<int64_t>(std::clamp(index, -kIndexLimit, kIndexLimit));
 }
 
-// The index of `value` when it is a candidate, else the one of the candidate below or above.
+// The index of `value` when it is a candidate, else the one of the candidate below or above;
+// beyond the indices' reach, the nearest index there is.
 int64_t IndexAtOrBelow(double value, double scale) {
     int64_t k = ClampIndex(std::floor(value * scale));
     // value × scale may round across a whole number; settle on the candidates themselves.
@@ -111,8 +113,12 @@ WhatIfRow SearchInput(const WhatIfInput& input, const Scenario& scenario, const 
     const int64_t last = IndexAtOrBelow(row.RangeHigh, scale);
     if (first > last) return row;
     // The candidates strictly below and above the current value.
-    const int64_t lastBelow = IndexAtOrAbove(row.Value, scale) - 1;
-    const int64_t firstAbove = IndexAtOrBelow(row.Value, scale) + 1;
+    const int64_t atOrBelow = IndexAtOrBelow(row.Value, scale);
+    const int64_t atOrAbove = IndexAtOrAbove(row.Value, scale);
+    const int64_t lastBelow =
+        CandidateValue(atOrBelow, scale) < row.Value ? atOrBelow : atOrBelow - 1;
+    const int64_t firstAbove =
+        CandidateValue(atOrAbove, scale) > row.Value ? atOrAbove : atOrAbove + 1;
 
     // The grid: at least kWhatIfGrid intervals across the range, or every candidate.
     std::vector<int64_t> below;
@@ -151,6 +157,17 @@ double Nudged(const WhatIfInput& input, double value, int direction) {
     const auto [low, high] = RangeOf(input, value);
     const double nudged = std::round((value + direction * by) * scale) / scale;
     return std::clamp(nudged, low, high);
+}
+
+// The term is tried up to the larger of its own value and 50 years; a comparison runs for the
+// smaller of the term and the years until selling.
+void CheckYears(const Scenario& scenario) {
+    const ComparisonInputs& in = scenario.Inputs;
+    const int32_t longest = std::min(std::max(in.TermInYears, 50), in.YearsUntilSell);
+    if (longest > kMaxWhatIfYears) {
+        throw ETermTooLong("a comparison of " + std::to_string(longest) + " years is beyond the " +
+                           std::to_string(kMaxWhatIfYears) + " years the search covers");
+    }
 }
 
 }  // namespace
@@ -201,6 +218,7 @@ Answer AnswerAt(const Scenario& scenario) {
 }
 
 WhatIfResult ComputeWhatIf(const Scenario& scenario) {
+    CheckYears(scenario);
     WhatIfResult result;
     result.Current =
         ComputeAllCostsComparison(scenario.Inputs, scenario.Costs).AllCosts.VerdictAllCosts;
@@ -226,6 +244,7 @@ std::optional<double> SensitivityBar::Width() const {
 }
 
 Sensitivity ComputeSensitivity(const Scenario& scenario) {
+    CheckYears(scenario);
     Sensitivity result;
     const AllCostsComparison now = ComputeAllCostsComparison(scenario.Inputs, scenario.Costs);
     result.Saving = now.Comparison.TotalPaidRent - now.AllCosts.TotalPaidBuyAllCosts;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/AllCosts.h"
+#include "calc/ByYear.h"
 #include "calc/Comparison.h"
 
 namespace tenvara {
@@ -68,7 +69,12 @@ struct WhatIfResult {
     std::vector<WhatIfRow> Rows;  // in the order of kWhatIfInputs
 };
 
-// Fails with the scenario's own EMathError when it does not compute.
+// The longest comparison the search runs: each of its thousands of comparisons takes time in
+// proportion to the years compared, and the window waits for them.
+inline constexpr int32_t kMaxWhatIfYears = 100;
+
+// Fails with the scenario's own EMathError when it does not compute, and with ETermTooLong when
+// some value tried would compare more than kMaxWhatIfYears years (a term and a stay both longer).
 WhatIfResult ComputeWhatIf(const Scenario& scenario);
 
 // Grid intervals across each range; neighbours with different answers are narrowed down by
@@ -95,7 +101,7 @@ struct Sensitivity {
     std::vector<SensitivityBar> Bars;  // widest first; bars with an end that fails last
 };
 
-// Fails with the scenario's own EMathError when it does not compute.
+// Fails as ComputeWhatIf does.
 Sensitivity ComputeSensitivity(const Scenario& scenario);
 
 }  // namespace tenvara

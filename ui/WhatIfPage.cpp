@@ -220,6 +220,10 @@ void WhatIfPage::refresh() {
         lstSentences_->setFixedHeight(4 * lstSentences_->sizeHintForRow(0) +
                                       2 * lstSentences_->frameWidth());
         showSensitivity(sensitivity);
+    } catch (const tenvara::ETermTooLong&) {
+        clearFigures(QString("This page covers comparisons of up to %1 years; with a loan term and "
+                             "years until selling both longer, it would keep the window waiting.")
+                         .arg(tenvara::kMaxWhatIfYears));
     } catch (const tenvara::Exception&) {
         clearFigures(
             "These inputs and costs do not compute together; the All costs page says "

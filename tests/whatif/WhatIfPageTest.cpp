@@ -156,6 +156,17 @@ TEST_F(WhatIf, InputsThatDoNotComputeLeaveNoFigures) {
     EXPECT_EQ(sentences->count(), 13);
 }
 
+TEST_F(WhatIf, AComparisonTooLongToSearchIsRefusedWithAReason) {
+    NumericBox("edtTermYears")->setValue(150);
+    NumericBox("edtYearsUntilSell")->setValue(150);
+    frm->CalcTNV(NumericBox("edtYearsUntilSell"));
+    EXPECT_EQ(sentences->count(), 0);
+    EXPECT_TRUE(chart->bars().isEmpty());
+    EXPECT_EQ(answer->text(),
+              "This page covers comparisons of up to 100 years; with a loan term and years until "
+              "selling both longer, it would keep the window waiting.");
+}
+
 // The chart's bars and the table's rows are the savings of the nudged scenarios, worked out
 // here from the comparison itself, widest first.
 TEST_F(WhatIf, ChartAndTableShowTheSavingsOfTheNudgedInputs) {

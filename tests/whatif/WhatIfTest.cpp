@@ -269,6 +269,45 @@ TEST(WhatIf, AScenarioThatDoesNotComputeFails) {
     EXPECT_THROW(ComputeSensitivity(s), EMathError);
 }
 
+// Values far out of the ordinary stay within what the search can reach, without overflow.
+TEST(WhatIf, ExtremeValuesAreSearchedWithinReach) {
+    for (double rent : {-1e300, 1e300, -1e18, 1e-300}) {
+        SCOPED_TRACE(rent);
+        Scenario s = Defaults();
+        s.Inputs.CurrentRent = rent;
+        ExpectEveryFlipKeepsTheRule(s);
+    }
+    Scenario price = Defaults();
+    price.Inputs.PurchasePrice = 1e20;
+    ExpectEveryFlipKeepsTheRule(price);
+}
+
+// Every comparison takes time in proportion to its years: a term and a stay both beyond the
+// limit are refused at once, while either alone is searched.
+TEST(WhatIf, ComparisonsOfMoreThanAHundredYearsAreRefused) {
+    struct Case {
+        int32_t term;
+        int32_t years;
+        bool refused;
+    } const cases[] = {
+        {150, 150, true}, {101, 1000000, true}, {100, 1000000, false},
+        {150, 10, false}, {30, 150, false},     {1000000, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.term) + " " + std::to_string(c.years));
+        Scenario s = Defaults();
+        s.Inputs.TermInYears = c.term;
+        s.Inputs.YearsUntilSell = c.years;
+        if (c.refused) {
+            EXPECT_THROW(ComputeWhatIf(s), ETermTooLong);
+            EXPECT_THROW(ComputeSensitivity(s), ETermTooLong);
+        } else {
+            EXPECT_NO_THROW(ComputeWhatIf(s));
+            EXPECT_NO_THROW(ComputeSensitivity(s));
+        }
+    }
+}
+
 TEST(Sensitivity, BarsAreTheSavingsOfTheNudgedScenarios) {
     Scenario s = WithCosts();
     s.Inputs.DownPaymentPercentage = 100;  // cannot be raised further
