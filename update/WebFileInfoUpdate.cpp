@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QUrl>
 #include <limits>
 
@@ -112,7 +113,9 @@ bool TWebFileInfo::StartSignedUpdate() {
     if (const std::optional<QString> refusal = ManifestRefusal(*manifest)) return refuse(*refusal);
 
     // From here on only the private copy counts: it is what was hashed and what is started.
-    PrivateCopy copy(FLocalFileName, manifest->size, ShellOpen::tempPath());
+    const QString copyParent = PrivateCopy::runnableFolder(
+        {ShellOpen::tempPath(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)});
+    PrivateCopy copy(FLocalFileName, manifest->size, copyParent);
     if (!copy.isValid()) return refuse(copy.error());
     if (copy.size() != manifest->size || copy.sha256() != manifest->sha256) {
         copy.discard();
