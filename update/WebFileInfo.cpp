@@ -34,14 +34,14 @@ void TWebFileInfo::SetHomeURL(const QString& value) {
 void TWebFileInfo::SetOptions(TWfiOptions value) { options_ = value.with(wfioDisplayUI); }
 
 QFont TWebFileInfo::UIFont() {
-    if (FUIOwnerFont)
-        if (auto* form = qobject_cast<QWidget*>(parent())) FUIFont = form->font();
-    return FUIFont;
+    if (uiOwnerFont_)
+        if (auto* form = qobject_cast<QWidget*>(parent())) uiFont_ = form->font();
+    return uiFont_;
 }
 
 void TWebFileInfo::SetUIFont(const QFont& value) {
-    FUIFont = value;
-    FUIOwnerFont = false;
+    uiFont_ = value;
+    uiOwnerFont_ = false;
 }
 
 bool TWebFileInfo::IsNewVersion() const {

@@ -76,8 +76,8 @@ public:
     // copies the font and clears UIOwnerFont.
     QFont UIFont();
     void SetUIFont(const QFont& value);
-    bool UIOwnerFont() const { return FUIOwnerFont; }
-    void SetUIOwnerFont(bool value) { FUIOwnerFont = value; }
+    bool UIOwnerFont() const { return uiOwnerFont_; }
+    void SetUIOwnerFont(bool value) { uiOwnerFont_ = value; }
 
     TWfiVersionFormat VersionFormat() const { return versionFormat_; }
     void SetVersionFormat(TWfiVersionFormat value) { versionFormat_ = value; }
@@ -209,8 +209,8 @@ private:
     TWfiOptions options_{wfioDisplayUI, wfioDisplayReadMe, wfioRunUpdate, wfioExitDuringUpdate};
     QString proxyHost_;
     qint32 proxyPort_ = 80;
-    QFont FUIFont;  // the dialogs use this object directly
-    bool FUIOwnerFont = true;
+    QFont uiFont_;  // the dialogs use this object directly
+    bool uiOwnerFont_ = true;
     TWfiVersionFormat versionFormat_ = wfivBuildNumber;
     int pageDeadlineMs_ = kDefaultPageDeadlineMs;
 

@@ -108,7 +108,7 @@ void TWebFileInfo::RequestDone(THttpCli* Sender, THttpRequest /*RqType*/, quint1
 }
 
 QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) {
-    auto* dialog = new TWaitDialog(Text, FUIFont);
+    auto* dialog = new TWaitDialog(Text, uiFont_);
     // The request's end closes the dialog, as for any other ending.
     QObject::connect(dialog, &TWaitDialog::AbortRequested, this, [] {
         if (httpClient_) httpClient_->Abort();

@@ -219,7 +219,7 @@ QDialog* TWebFileInfo::CreateReadMeDialog() {
     if (httpClient_ && httpClient_->StatusCode() > 200)
         lastError_ = httpClient_->ReasonPhrase();
     else if (text && lastError_.isEmpty())
-        return BuildReadMeDialog(text->data(), FUIFont);
+        return BuildReadMeDialog(text->data(), uiFont_);
     return nullptr;
 }
 
@@ -307,7 +307,7 @@ void TWebFileInfo::ShowDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
 }
 
 TWebDlProgress* TWebFileInfo::CreateProgressDialog() {
-    return tenvara::CreateProgressDialog(FUIFont);
+    return tenvara::CreateProgressDialog(uiFont_);
 }
 
 }  // namespace tenvara
