@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -136,6 +137,16 @@ void PrivateCopy::fail(const QString& reason) {
     discard();
     sha256_.clear();
     size_ = 0;
+}
+
+QString PrivateCopy::runnableFolder(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        struct statvfs fs {};
+        if (!folder.isEmpty() && ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+            !(fs.f_flag & ST_NOEXEC))
+            return folder;
+    }
+    return folders.value(0);
 }
 
 }  // namespace tenvara

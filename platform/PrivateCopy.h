@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace tenvara {
 
@@ -24,6 +25,10 @@ public:
 
     // Removes the copy and its folder, for a copy that is not to be started after all.
     void discard();
+
+    // The first of `folders` on a file system that lets programs be started from it: hardened
+    // systems often mount the temporary folder "noexec". The first folder when none does.
+    static QString runnableFolder(const QStringList& folders);
 
 private:
     void fail(const QString& reason);

@@ -30,35 +30,35 @@ bool IsStatusError(QNetworkReply::NetworkError error, int status) {
 
 }  // namespace
 
-THttpCli::THttpCli(QObject* owner) : QObject(owner), FManager(new QNetworkAccessManager(this)) {
-    FManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    FSilence.setSingleShot(true);
-    connect(&FSilence, &QTimer::timeout, this, &THttpCli::onSilence);
-    FDeadline.setSingleShot(true);
-    connect(&FDeadline, &QTimer::timeout, this, &THttpCli::onSilence);
+THttpCli::THttpCli(QObject* owner) : QObject(owner), manager_(new QNetworkAccessManager(this)) {
+    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    silence_.setSingleShot(true);
+    connect(&silence_, &QTimer::timeout, this, &THttpCli::onSilence);
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &THttpCli::onSilence);
 }
 
 THttpCli::~THttpCli() {
-    FSilence.stop();
-    FDeadline.stop();
-    if (FReply) {
-        disconnect(FReply, nullptr, this, nullptr);
-        FReply->abort();
-        delete FReply;
+    silence_.stop();
+    deadline_.stop();
+    if (reply_) {
+        disconnect(reply_, nullptr, this, nullptr);
+        reply_->abort();
+        delete reply_;
     }
 }
 
 void THttpCli::GetASync(QDeadlineTimer deadline) {
-    if (FBusy) throw EHttpException("HTTP component is busy");
+    if (busy_) throw EHttpException("HTTP component is busy");
 
-    FBusy = true;
-    FEnded = false;
-    FError = httperrNone;
-    FFailReason.clear();
-    FStatusCode = 0;
-    FReasonPhrase.clear();
-    FRcvdCount = 0;
-    FContentLength = 0;
+    busy_ = true;
+    ended_ = false;
+    error_ = httperrNone;
+    failReason_.clear();
+    statusCode_ = 0;
+    reasonPhrase_.clear();
+    rcvdCount_ = 0;
+    contentLength_ = 0;
 
     const QUrl url(URL);
     const QString scheme = url.scheme().toLower();
@@ -69,7 +69,7 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
     }
 
     // An explicit choice either way, so no proxy from the environment is used behind our back.
-    FManager->setProxy(Proxy.isEmpty()
+    manager_->setProxy(Proxy.isEmpty()
                            ? QNetworkProxy(QNetworkProxy::NoProxy)
                            : QNetworkProxy(QNetworkProxy::HttpProxy, Proxy, ProxyPort.toUShort()));
 
@@ -82,36 +82,36 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
     // The body as it is: nothing to unpack, so no small answer can grow into a huge one.
     request.setRawHeader("Accept-Encoding", "identity");
 
-    FReply = FManager->get(request);
-    FReply->setReadBufferSize(kChunkSize);
-    connect(FReply, &QNetworkReply::metaDataChanged, this, &THttpCli::onMetaData);
-    connect(FReply, &QNetworkReply::readyRead, this, &THttpCli::onReadyRead);
-    connect(FReply, &QNetworkReply::finished, this, &THttpCli::onFinished);
-    if (FReply->isFinished())
+    reply_ = manager_->get(request);
+    reply_->setReadBufferSize(kChunkSize);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &THttpCli::onMetaData);
+    connect(reply_, &QNetworkReply::readyRead, this, &THttpCli::onReadyRead);
+    connect(reply_, &QNetworkReply::finished, this, &THttpCli::onFinished);
+    if (reply_->isFinished())
         QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
-    FSilence.start(FTimeoutMs);
+    silence_.start(timeoutMs_);
     if (!deadline.isForever())
-        FDeadline.start(static_cast<int>(
+        deadline_.start(static_cast<int>(
             std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
 }
 
 void THttpCli::Abort() {
-    if (FReply) fail(httperrAborted, QStringLiteral("Connection aborted on request"));
+    if (reply_) fail(httperrAborted, QStringLiteral("Connection aborted on request"));
 }
 
 void THttpCli::onMetaData() {
-    FSilence.start(FTimeoutMs);
-    FContentLength =
-        qMax<qint64>(0, FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    silence_.start(timeoutMs_);
+    contentLength_ =
+        qMax<qint64>(0, reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     refusesEncoding();
 }
 
 // A good response whose body comes encoded although none was accepted cannot be read: it ends
 // the request as failed. True when it did.
 bool THttpCli::refusesEncoding() {
-    if (!FReply || FError != httperrNone) return false;
-    const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray encoding = FReply->rawHeader("Content-Encoding").trimmed();
+    if (!reply_ || error_ != httperrNone) return false;
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed();
     if (status < 200 || status >= 300 || encoding.isEmpty() ||
         encoding.compare("identity", Qt::CaseInsensitive) == 0)
         return false;
@@ -121,14 +121,14 @@ bool THttpCli::refusesEncoding() {
 }
 
 void THttpCli::onReadyRead() {
-    FSilence.start(FTimeoutMs);
+    silence_.start(timeoutMs_);
     if (refusesEncoding()) return;
-    while (FReply && FError == httperrNone && FReply->bytesAvailable() > 0) {
-        const QByteArray chunk = FReply->read(kChunkSize);
+    while (reply_ && error_ == httperrNone && reply_->bytesAvailable() > 0) {
+        const QByteArray chunk = reply_->read(kChunkSize);
         if (chunk.isEmpty()) break;
-        FRcvdCount += chunk.size();
+        rcvdCount_ += chunk.size();
         if (OnDocData) OnDocData(this, chunk.constData(), chunk.size());
-        if (!FReply || FError != httperrNone) return;  // aborted from inside the handler
+        if (!reply_ || error_ != httperrNone) return;  // aborted from inside the handler
         if (RcvdStream && RcvdStream->write(chunk) != chunk.size()) {
             const QString why = RcvdStream->errorString();
             fail(httperrWriteFailed, why.isEmpty() || why == QLatin1StringView("Unknown error")
@@ -143,61 +143,61 @@ void THttpCli::onSilence() { fail(httperrTimedOut, QStringLiteral("Connection ti
 
 // Ends the running request for one of the client's own reasons. The reply reports finished.
 void THttpCli::fail(THttpError error, const QString& reason) {
-    if (FError != httperrNone) return;  // the first reason stands
-    FError = error;
-    FFailReason = reason;
-    FSilence.stop();
-    FDeadline.stop();
-    if (FReply)
-        FReply->abort();  // emits finished
+    if (error_ != httperrNone) return;  // the first reason stands
+    error_ = error;
+    failReason_ = reason;
+    silence_.stop();
+    deadline_.stop();
+    if (reply_)
+        reply_->abort();  // emits finished
     else
         QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
 }
 
 void THttpCli::onFinished() {
-    FSilence.stop();
-    FDeadline.stop();
-    if (!FBusy || FEnded || (FReply && !FReply->isFinished())) return;
-    FEnded = true;
-    if (FReply && FError == httperrNone) onReadyRead();  // whatever is still buffered
+    silence_.stop();
+    deadline_.stop();
+    if (!busy_ || ended_ || (reply_ && !reply_->isFinished())) return;
+    ended_ = true;
+    if (reply_ && error_ == httperrNone) onReadyRead();  // whatever is still buffered
 
-    const QNetworkReply::NetworkError error = FReply ? FReply->error() : QNetworkReply::NoError;
+    const QNetworkReply::NetworkError error = reply_ ? reply_->error() : QNetworkReply::NoError;
     const QVariant status =
-        FReply ? FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (FError == httperrNone && (error == QNetworkReply::NoError ||
+        reply_ ? reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
+    if (error_ == httperrNone && (error == QNetworkReply::NoError ||
                                   (status.isValid() && IsStatusError(error, status.toInt())))) {
-        FStatusCode = status.toInt();
-        FReasonPhrase = FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        if (FStatusCode > 200 && FReasonPhrase.isEmpty())
-            FReasonPhrase = QStringLiteral("HTTP status %1").arg(FStatusCode);
+        statusCode_ = status.toInt();
+        reasonPhrase_ = reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        if (statusCode_ > 200 && reasonPhrase_.isEmpty())
+            reasonPhrase_ = QStringLiteral("HTTP status %1").arg(statusCode_);
     } else {
-        if (FError == httperrNone) {
+        if (error_ == httperrNone) {
             switch (error) {
                 case QNetworkReply::HostNotFoundError:
-                    FError = httperrHostNotFound;
-                    FFailReason = QStringLiteral("can't resolve hostname to IP address");
+                    error_ = httperrHostNotFound;
+                    failReason_ = QStringLiteral("can't resolve hostname to IP address");
                     break;
                 case QNetworkReply::ConnectionRefusedError:
-                    FError = httperrConnectionRefused;
-                    FFailReason = QStringLiteral("Connection refused");
+                    error_ = httperrConnectionRefused;
+                    failReason_ = QStringLiteral("Connection refused");
                     break;
                 case QNetworkReply::RemoteHostClosedError:
-                    FError = httperrConnectionClosed;
-                    FFailReason = QStringLiteral("Connection closed by the server");
+                    error_ = httperrConnectionClosed;
+                    failReason_ = QStringLiteral("Connection closed by the server");
                     break;
                 case QNetworkReply::TimeoutError:
-                    FError = httperrTimedOut;
-                    FFailReason = QStringLiteral("Connection timed out");
+                    error_ = httperrTimedOut;
+                    failReason_ = QStringLiteral("Connection timed out");
                     break;
                 default:
-                    FError = httperrOther;
-                    FFailReason = FReply->errorString();
+                    error_ = httperrOther;
+                    failReason_ = reply_->errorString();
                     break;
             }
         }
         // No usable response, even when a status line came before the failure.
-        FStatusCode = 404;
-        FReasonPhrase = FFailReason;
+        statusCode_ = 404;
+        reasonPhrase_ = failReason_;
     }
 
     dropReply();
@@ -205,15 +205,15 @@ void THttpCli::onFinished() {
 }
 
 void THttpCli::dropReply() {
-    if (!FReply) return;
-    disconnect(FReply, nullptr, this, nullptr);
-    FReply->deleteLater();
-    FReply = nullptr;
+    if (!reply_) return;
+    disconnect(reply_, nullptr, this, nullptr);
+    reply_->deleteLater();
+    reply_ = nullptr;
 }
 
 void THttpCli::deliverDone() {
-    FBusy = false;
-    const quint16 error = FError;
+    busy_ = false;
+    const quint16 error = error_;
     if (TRequestDone handler = OnRequestDone) handler(this, httpGET, error);
 }
 

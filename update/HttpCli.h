@@ -69,18 +69,18 @@ public:
     void GetASync(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Ends the running request as failed: 404, "Connection aborted on request". No-op when idle.
     void Abort();
-    bool Busy() const { return FBusy; }
+    bool Busy() const { return busy_; }
 
     // Status of the response; for a failure without a usable one, 404 with the client's reason.
-    int StatusCode() const { return FStatusCode; }
-    QString ReasonPhrase() const { return FReasonPhrase; }
-    qint64 RcvdCount() const { return FRcvdCount; }
+    int StatusCode() const { return statusCode_; }
+    QString ReasonPhrase() const { return reasonPhrase_; }
+    qint64 RcvdCount() const { return rcvdCount_; }
     // From the response's Content-Length header; 0 when it has none.
-    qint64 ContentLength() const { return FContentLength; }
+    qint64 ContentLength() const { return contentLength_; }
 
     // A request with no traffic for this long ends as failed with "Connection timed out".
-    int TimeoutMs() const { return FTimeoutMs; }
-    void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
+    int TimeoutMs() const { return timeoutMs_; }
+    void SetTimeoutMs(int ms) { timeoutMs_ = ms; }
 
 private:
     void onMetaData();
@@ -92,19 +92,19 @@ private:
     void deliverDone();
     void dropReply();
 
-    QNetworkAccessManager* FManager;
-    QPointer<QNetworkReply> FReply;
-    QTimer FSilence;
-    QTimer FDeadline;
-    int FTimeoutMs = kDefaultTimeoutMs;
-    bool FBusy = false;               // from GetASync until OnRequestDone has been raised
-    bool FEnded = false;              // the running request's outcome is settled
-    THttpError FError = httperrNone;  // set by the client's own reasons to end a request
-    QString FFailReason;
-    int FStatusCode = 0;
-    QString FReasonPhrase;
-    qint64 FRcvdCount = 0;
-    qint64 FContentLength = 0;
+    QNetworkAccessManager* manager_;
+    QPointer<QNetworkReply> reply_;
+    QTimer silence_;
+    QTimer deadline_;
+    int timeoutMs_ = kDefaultTimeoutMs;
+    bool busy_ = false;               // from GetASync until OnRequestDone has been raised
+    bool ended_ = false;              // the running request's outcome is settled
+    THttpError error_ = httperrNone;  // set by the client's own reasons to end a request
+    QString failReason_;
+    int statusCode_ = 0;
+    QString reasonPhrase_;
+    qint64 rcvdCount_ = 0;
+    qint64 contentLength_ = 0;
 };
 
 }  // namespace tenvara

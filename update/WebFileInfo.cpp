@@ -12,9 +12,9 @@ namespace tenvara {
 TWebFileInfo::TWebFileInfo(QObject* owner) : QObject(owner) {}
 
 TWebFileInfo::~TWebFileInfo() {
-    delete FHttpClient.data();
-    delete FHttpEvents;
-    FHttpEvents = nullptr;
+    delete httpClient_.data();
+    delete httpEvents_;
+    httpEvents_ = nullptr;
     if (QCoreApplication::instance() && Application::instance().onException().owner == this)
         Application::instance().setOnException(SavedOnException);
     delete WaitDialog.data();
@@ -22,62 +22,62 @@ TWebFileInfo::~TWebFileInfo() {
 }
 
 void TWebFileInfo::SetActive(bool value) {
-    if (!value) FActive = false;
+    if (!value) active_ = false;
 }
 
 void TWebFileInfo::SetHomeURL(const QString& value) {
     if (!value.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive)) return;
-    FHomeURL = value;
-    FActive = false;
+    homeURL_ = value;
+    active_ = false;
 }
 
-void TWebFileInfo::SetOptions(TWfiOptions value) { FOptions = value.with(wfioDisplayUI); }
+void TWebFileInfo::SetOptions(TWfiOptions value) { options_ = value.with(wfioDisplayUI); }
 
 QFont TWebFileInfo::UIFont() {
-    if (FUIOwnerFont)
-        if (auto* form = qobject_cast<QWidget*>(parent())) FUIFont = form->font();
-    return FUIFont;
+    if (uiOwnerFont_)
+        if (auto* form = qobject_cast<QWidget*>(parent())) uiFont_ = form->font();
+    return uiFont_;
 }
 
 void TWebFileInfo::SetUIFont(const QFont& value) {
-    FUIFont = value;
-    FUIOwnerFont = false;
+    uiFont_ = value;
+    uiOwnerFont_ = false;
 }
 
 bool TWebFileInfo::IsNewVersion() const {
-    if (FVersionFormat == wfivSimpleString)
-        return IsNewerSimpleString(FCurrentVersion, FProductVersion);
-    return IsNewerBuildNumber(FCurrentVersion, FProductVersion);
+    if (versionFormat_ == wfivSimpleString)
+        return IsNewerSimpleString(currentVersion_, productVersion_);
+    return IsNewerBuildNumber(currentVersion_, productVersion_);
 }
 
 void TWebFileInfo::ParseInfoPage(const QStringList& lines) {
-    const std::array<QString, 10> values = ReadInfoItems(lines, FInfoTags);
+    const std::array<QString, 10> values = ReadInfoItems(lines, infoTags_);
     // Same order as TWfiTags::Members.
     QString* const targets[] = {
-        &FProductAuthor, &FProductAuthorEMail, &FProductDateStr, &FDownloadURL, &FProductName,
-        &FProductReadMe, &FProductReadMeExt,   &RedirectURL,     &FRunParams,   &FProductVersion,
+        &productAuthor_, &productAuthorEMail_, &productDateStr_, &downloadURL_, &productName_,
+        &productReadMe_, &productReadMeExt_,   &RedirectURL,     &runParams_,   &productVersion_,
     };
     static_assert(std::size(targets) == TWfiTags::kMembers.size());
     for (std::size_t i = 0; i < values.size(); ++i) *targets[i] = values[i];
-    if (!FProductDateStr.isEmpty()) FProductDate = ParseProductDate(FProductDateStr);
+    if (!productDateStr_.isEmpty()) productDate_ = ParseProductDate(productDateStr_);
 }
 
 double TWebFileInfo::ParseProductDate(const QString& text) const {
-    if (FDateFormat == wfidNone) return 0;
+    if (dateFormat_ == wfidNone) return 0;
     return ReadDfsDate(text);
 }
 
 void TWebFileInfo::ClearResults() {
     for (QString* result :
-         {&FDownloadURL, &FProductName, &FProductAuthor, &FProductAuthorEMail, &FProductDateStr,
-          &FProductReadMe, &FProductReadMeExt, &FProductVersion, &RedirectURL, &FRunParams})
+         {&downloadURL_, &productName_, &productAuthor_, &productAuthorEMail_, &productDateStr_,
+          &productReadMe_, &productReadMeExt_, &productVersion_, &RedirectURL, &runParams_})
         result->clear();
-    FProductDate = 0;
+    productDate_ = 0;
 }
 
 void TWebFileInfo::ReadInfoPage(const QByteArray& page) {
     ParseInfoPage(SplitPageLines(page));
-    FDownloadFileName = TextAfterLastSlash(FDownloadURL);
+    downloadFileName_ = TextAfterLastSlash(downloadURL_);
 }
 
 }  // namespace tenvara

@@ -44,65 +44,65 @@ public:
     ~TWebFileInfo() override;
 
     // True after a successful fetch. Writing true is ignored; writing false forces a new fetch.
-    bool Active() const { return FActive; }
+    bool Active() const { return active_; }
     void SetActive(bool value);
 
-    QString CurrentVersion() const { return FCurrentVersion; }
-    void SetCurrentVersion(const QString& value) { FCurrentVersion = value; }
+    QString CurrentVersion() const { return currentVersion_; }
+    void SetCurrentVersion(const QString& value) { currentVersion_ = value; }
 
-    TWfiDateFormat DateFormat() const { return FDateFormat; }
-    void SetDateFormat(TWfiDateFormat value) { FDateFormat = value; }
+    TWfiDateFormat DateFormat() const { return dateFormat_; }
+    void SetDateFormat(TWfiDateFormat value) { dateFormat_ = value; }
 
     // Accepts only an address that begins with "http://" in any case; an accepted one clears
     // Active. Anything else leaves the old address in place.
-    QString HomeURL() const { return FHomeURL; }
+    QString HomeURL() const { return homeURL_; }
     void SetHomeURL(const QString& value);
 
-    TWfiTags& InfoTags() { return FInfoTags; }
-    const TWfiTags& InfoTags() const { return FInfoTags; }
+    TWfiTags& InfoTags() { return infoTags_; }
+    const TWfiTags& InfoTags() const { return infoTags_; }
 
-    QString LastError() const { return FLastError; }
+    QString LastError() const { return lastError_; }
 
     // Always holds wfioDisplayUI: the component shows its own dialogs.
-    TWfiOptions Options() const { return FOptions; }
+    TWfiOptions Options() const { return options_; }
     void SetOptions(TWfiOptions value);
 
-    QString ProxyHost() const { return FProxyHost; }
-    void SetProxyHost(const QString& value) { FProxyHost = value; }
-    qint32 ProxyPort() const { return FProxyPort; }
-    void SetProxyPort(qint32 value) { FProxyPort = value; }
+    QString ProxyHost() const { return proxyHost_; }
+    void SetProxyHost(const QString& value) { proxyHost_ = value; }
+    qint32 ProxyPort() const { return proxyPort_; }
+    void SetProxyPort(qint32 value) { proxyPort_ = value; }
 
     // Reading while UIOwnerFont is set first takes over the owning widget's font; writing
     // copies the font and clears UIOwnerFont.
     QFont UIFont();
     void SetUIFont(const QFont& value);
-    bool UIOwnerFont() const { return FUIOwnerFont; }
-    void SetUIOwnerFont(bool value) { FUIOwnerFont = value; }
+    bool UIOwnerFont() const { return uiOwnerFont_; }
+    void SetUIOwnerFont(bool value) { uiOwnerFont_ = value; }
 
-    TWfiVersionFormat VersionFormat() const { return FVersionFormat; }
-    void SetVersionFormat(TWfiVersionFormat value) { FVersionFormat = value; }
+    TWfiVersionFormat VersionFormat() const { return versionFormat_; }
+    void SetVersionFormat(TWfiVersionFormat value) { versionFormat_ = value; }
 
     // How long a fetch of the product information page may take in all, redirects included,
     // before it ends as failed with "Connection timed out".
     static constexpr int kDefaultPageDeadlineMs = 60000;
-    int PageDeadlineMs() const { return FPageDeadlineMs; }
-    void SetPageDeadlineMs(int value) { FPageDeadlineMs = value; }
+    int PageDeadlineMs() const { return pageDeadlineMs_; }
+    void SetPageDeadlineMs(int value) { pageDeadlineMs_ = value; }
 
     TDownloadProgressEvent OnDownloadProgress;
 
     // Results read from the page.
-    QString DownloadURL() const { return FDownloadURL; }
-    QString ProductName() const { return FProductName; }
-    QString ProductAuthor() const { return FProductAuthor; }
-    QString ProductAuthorEMail() const { return FProductAuthorEMail; }
-    double ProductDate() const { return FProductDate; }
-    QString ProductDateStr() const { return FProductDateStr; }
-    QString ProductReadMe() const { return FProductReadMe; }
-    QString ProductReadMeExt() const { return FProductReadMeExt; }
-    QString ProductVersion() const { return FProductVersion; }
-    QString RunParams() const { return FRunParams; }
+    QString DownloadURL() const { return downloadURL_; }
+    QString ProductName() const { return productName_; }
+    QString ProductAuthor() const { return productAuthor_; }
+    QString ProductAuthorEMail() const { return productAuthorEMail_; }
+    double ProductDate() const { return productDate_; }
+    QString ProductDateStr() const { return productDateStr_; }
+    QString ProductReadMe() const { return productReadMe_; }
+    QString ProductReadMeExt() const { return productReadMeExt_; }
+    QString ProductVersion() const { return productVersion_; }
+    QString RunParams() const { return runParams_; }
     // The part of DownloadURL after its last "/", computed after each page that was read.
-    QString DownloadFileName() const { return FDownloadFileName; }
+    QString DownloadFileName() const { return downloadFileName_; }
 
     // Whether ProductVersion is newer than CurrentVersion, as VersionFormat says.
     bool IsNewVersion() const;
@@ -131,7 +131,7 @@ public:
 
     // The client shared by every instance; none until the first request, freed with the
     // component that is destroyed first.
-    static THttpCli* HttpClient() { return FHttpClient; }
+    static THttpCli* HttpClient() { return httpClient_; }
 
     // The update procedure: confirms a newer version, offers the read-me, asks where to save the
     // update, downloads it with its signature, and starts it once the signed manifest inside the
@@ -157,11 +157,11 @@ public:
     TWebDlProgress* CreateProgressDialog();
 
     // Full path of the last downloaded update.
-    QString LocalFileName() const { return FLocalFileName; }
+    QString LocalFileName() const { return localFileName_; }
 
     // What an update must be signed with before it is started: the built-in root and the
     // maker by default; tests put a root of their own here.
-    void SetCodeSignature(const CodeSignature& signature) { FCodeSignature = signature; }
+    void SetCodeSignature(const CodeSignature& signature) { codeSignature_ = signature; }
 
     // Fills the results from the page's lines by InfoTags, then converts the date text.
     // Throws EConvertError (from ParseProductDate) when the date does not convert.
@@ -200,45 +200,45 @@ private:
     // Reads a received page: its lines through ParseInfoPage, then DownloadFileName.
     void ReadInfoPage(const QByteArray& page);
 
-    bool FActive = false;
-    QString FCurrentVersion;
-    TWfiDateFormat FDateFormat = wfidDFSDate;
-    QString FHomeURL;
-    TWfiTags FInfoTags;
-    QString FLastError;
-    TWfiOptions FOptions{wfioDisplayUI, wfioDisplayReadMe, wfioRunUpdate, wfioExitDuringUpdate};
-    QString FProxyHost;
-    qint32 FProxyPort = 80;
-    QFont FUIFont;  // the dialogs use this object directly
-    bool FUIOwnerFont = true;
-    TWfiVersionFormat FVersionFormat = wfivBuildNumber;
-    int FPageDeadlineMs = kDefaultPageDeadlineMs;
+    bool active_ = false;
+    QString currentVersion_;
+    TWfiDateFormat dateFormat_ = wfidDFSDate;
+    QString homeURL_;
+    TWfiTags infoTags_;
+    QString lastError_;
+    TWfiOptions options_{wfioDisplayUI, wfioDisplayReadMe, wfioRunUpdate, wfioExitDuringUpdate};
+    QString proxyHost_;
+    qint32 proxyPort_ = 80;
+    QFont uiFont_;  // the dialogs use this object directly
+    bool uiOwnerFont_ = true;
+    TWfiVersionFormat versionFormat_ = wfivBuildNumber;
+    int pageDeadlineMs_ = kDefaultPageDeadlineMs;
 
-    QString FDownloadURL;
-    QString FProductName;
-    QString FProductAuthor;
-    QString FProductAuthorEMail;
-    double FProductDate = 0;
-    QString FProductDateStr;
-    QString FProductReadMe;
-    QString FProductReadMeExt;
-    QString FProductVersion;
-    QString FRunParams;
+    QString downloadURL_;
+    QString productName_;
+    QString productAuthor_;
+    QString productAuthorEMail_;
+    double productDate_ = 0;
+    QString productDateStr_;
+    QString productReadMe_;
+    QString productReadMeExt_;
+    QString productVersion_;
+    QString runParams_;
 
     QString RedirectURL;  // when set, the next request goes here instead of HomeURL
-    QString FDownloadFileName;
+    QString downloadFileName_;
 
     Application::ExceptionHandler SavedOnException;  // the handler in place before the hook
     QPointer<QDialog> WaitDialog;                    // the open "Please Wait" dialog
     QPointer<TWebDlProgress> ProgressDialog;         // the open download dialog
-    QString FLocalFileName;
-    CodeSignature FCodeSignature;
+    QString localFileName_;
+    CodeSignature codeSignature_;
     QByteArray signature_;               // downloaded with the update, checked before its start
     QString startRefusal_;               // why the last update was not started
     std::function<void()> beforeStart_;  // between the check and the start (a test's seam)
 
-    static inline QPointer<THttpCli> FHttpClient;
-    static inline THttpEvents* FHttpEvents = nullptr;
+    static inline QPointer<THttpCli> httpClient_;
+    static inline THttpEvents* httpEvents_ = nullptr;
 
     friend class WebFileInfoTestAccess;
 };

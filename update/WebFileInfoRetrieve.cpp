@@ -16,29 +16,29 @@ void THttpEvents::RequestDone(THttpCli* Sender, THttpRequest RqType, quint16 Err
 }
 
 void TWebFileInfo::PrepareHttpClient() {
-    if (!FHttpClient) {
-        delete FHttpEvents;
-        FHttpEvents = new THttpEvents(this);
-        FHttpClient = new THttpCli(this);
-        FHttpClient->OnRequestDone = [](THttpCli* Sender, THttpRequest RqType, quint16 Error) {
-            if (FHttpEvents) FHttpEvents->RequestDone(Sender, RqType, Error);
+    if (!httpClient_) {
+        delete httpEvents_;
+        httpEvents_ = new THttpEvents(this);
+        httpClient_ = new THttpCli(this);
+        httpClient_->OnRequestDone = [](THttpCli* Sender, THttpRequest RqType, quint16 Error) {
+            if (httpEvents_) httpEvents_->RequestDone(Sender, RqType, Error);
         };
     }
     // Several instances may share the client; the one that starts a request hears its end.
-    FHttpEvents->Component = this;
+    httpEvents_->Component = this;
 }
 
-bool TWebFileInfo::RetrieveInfo() { return RetrieveInfoPass(0, QDeadlineTimer(FPageDeadlineMs)); }
+bool TWebFileInfo::RetrieveInfo() { return RetrieveInfoPass(0, QDeadlineTimer(pageDeadlineMs_)); }
 
 bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadline) {
-    if (FActive) return true;
-    if (FHomeURL.isEmpty()) {
+    if (active_) return true;
+    if (homeURL_.isEmpty()) {
         MessageBox::warning(
             "Missing Home URL",
             "Can not retrieve version information\rbecause no home url was provided.");
         return false;
     }
-    if (FInfoTags.allEmpty()) {
+    if (infoTags_.allEmpty()) {
         MessageBox::warning(
             "Missing Tag Information",
             "Can not retrieve version information\rbecause no tag information was provided.");
@@ -47,10 +47,10 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
 
     HookAppException();
     PrepareHttpClient();
-    THttpCli* client = FHttpClient;
-    if (!FProxyHost.isEmpty()) {
-        client->Proxy = FProxyHost;
-        client->ProxyPort = QString::number(FProxyPort);
+    THttpCli* client = httpClient_;
+    if (!proxyHost_.isEmpty()) {
+        client->Proxy = proxyHost_;
+        client->ProxyPort = QString::number(proxyPort_);
     } else {
         client->Proxy.clear();
         client->ProxyPort = "80";
@@ -60,8 +60,8 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
     // exception ends the wait.
     TRequestGuard request(new TPageBuffer(kMaxInfoPageSize, this));
     request.Attach(*client);
-    FLastError.clear();
-    client->URL = RedirectURL.isEmpty() ? FHomeURL : RedirectURL;
+    lastError_.clear();
+    client->URL = RedirectURL.isEmpty() ? homeURL_ : RedirectURL;
     // One deadline for the whole chain: each part arriving in time must not keep it waiting.
     client->GetASync(deadline);
 
@@ -71,47 +71,47 @@ bool TWebFileInfo::RetrieveInfoPass(int redirectsFollowed, QDeadlineTimer deadli
     if (redirectsFollowed == 0) request.SetDialog(WaitDialog);
     WaitDialog->exec();
 
-    if (FHttpClient && FHttpClient->StatusCode() > 200) {
-        FLastError = FHttpClient->ReasonPhrase();
-        MessageBox::showMessage(QString::number(FHttpClient->StatusCode()));
+    if (httpClient_ && httpClient_->StatusCode() > 200) {
+        lastError_ = httpClient_->ReasonPhrase();
+        MessageBox::showMessage(QString::number(httpClient_->StatusCode()));
     }
 
     ClearResults();
     // A page that is gone was freed with a client exception: nothing to read.
     auto* page = static_cast<TPageBuffer*>(request.Stream());
-    const bool succeeded = FLastError.isEmpty() && page;
+    const bool succeeded = lastError_.isEmpty() && page;
     // A date that does not convert goes on to the application's handler.
     if (succeeded) ReadInfoPage(page->data());
 
     if (!RedirectURL.isEmpty()) {
         if (redirectsFollowed >= kMaxRedirects) {
             ClearResults();
-            FLastError = "Too many redirects";
-            FActive = false;
+            lastError_ = "Too many redirects";
+            active_ = false;
             return false;
         }
-        FActive = RetrieveInfoPass(redirectsFollowed + 1, deadline);
-        return FActive;
+        active_ = RetrieveInfoPass(redirectsFollowed + 1, deadline);
+        return active_;
     }
-    FActive = succeeded;
+    active_ = succeeded;
     return succeeded;
 }
 
 void TWebFileInfo::RequestDone(THttpCli* Sender, THttpRequest /*RqType*/, quint16 Error) {
     if (Error != 0)
-        FLastError = Sender->ReasonPhrase();
+        lastError_ = Sender->ReasonPhrase();
     else
-        FLastError.clear();
+        lastError_.clear();
     if (WaitDialog) WaitDialog->done(QDialog::Accepted);
     if (ProgressDialog)
         ProgressDialog->done(ProgressDialog->Cancelled ? QDialog::Rejected : QDialog::Accepted);
 }
 
 QDialog* TWebFileInfo::CreateWaitDialog(const QString& Text) {
-    auto* dialog = new TWaitDialog(Text, FUIFont);
+    auto* dialog = new TWaitDialog(Text, uiFont_);
     // The request's end closes the dialog, as for any other ending.
     QObject::connect(dialog, &TWaitDialog::AbortRequested, this, [] {
-        if (FHttpClient) FHttpClient->Abort();
+        if (httpClient_) httpClient_->Abort();
     });
     return dialog;
 }
@@ -136,13 +136,13 @@ void TWebFileInfo::HandleAppException(QObject* Sender, const std::exception& E) 
         return;
     }
     const QString message = QString::fromUtf8(E.what());
-    FLastError = message;
+    lastError_ = message;
     ReleaseDialog(WaitDialog);
     ReleaseDialog(ProgressDialog);
-    if (FHttpClient) {
-        delete FHttpClient->RcvdStream.data();
-        FHttpClient->RcvdStream = nullptr;
-        FHttpClient->OnDocData = nullptr;
+    if (httpClient_) {
+        delete httpClient_->RcvdStream.data();
+        httpClient_->RcvdStream = nullptr;
+        httpClient_->OnDocData = nullptr;
     }
     UnhookAppException();
     MessageBox::warning(

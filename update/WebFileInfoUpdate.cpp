@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QUrl>
 #include <limits>
 
@@ -60,15 +61,15 @@ bool TWebFileInfo::ExecuteUpdate() {
     if (!RetrieveInfo()) {
         MessageBox::warning(
             "Connection Error",
-            ErrorText("Could not retrieve version information from the Internet.", FLastError));
+            ErrorText("Could not retrieve version information from the Internet.", lastError_));
         return false;
     }
     if (!IsNewVersion()) {
         MessageBox::information("No Update Found", "There is no update available.");
         return false;
     }
-    if (FOptions.contains(wfioDisplayReadMe)) ShowReadMe(true);
-    if (MessageBox::question("Update Available", VersionQuestion(FCurrentVersion, FProductVersion,
+    if (options_.contains(wfioDisplayReadMe)) ShowReadMe(true);
+    if (MessageBox::question("Update Available", VersionQuestion(currentVersion_, productVersion_,
                                                                  "Download the update?")) !=
         QMessageBox::Yes)
         return false;
@@ -78,12 +79,12 @@ bool TWebFileInfo::ExecuteUpdate() {
 
     if (!DownloadUpdate(target)) {
         MessageBox::warning("Download Error",
-                            ErrorText("Error occurred while downloading update.", FLastError));
+                            ErrorText("Error occurred while downloading update.", lastError_));
         return false;
     }
-    if (!FOptions.contains(wfioRunUpdate)) return true;
+    if (!options_.contains(wfioRunUpdate)) return true;
 
-    const bool exits = FOptions.contains(wfioExitDuringUpdate);
+    const bool exits = options_.contains(wfioExitDuringUpdate);
     const QString install =
         exits ? QStringLiteral("Do you want to install the update now?\rThis will close %1.")
                     .arg(Application::instance().title())
@@ -104,7 +105,7 @@ bool TWebFileInfo::StartSignedUpdate() {
         return false;
     };
     startRefusal_.clear();
-    const CodeSignatureCheck signature = FCodeSignature.check(signature_);
+    const CodeSignatureCheck signature = codeSignature_.check(signature_);
     if (!signature.valid) return refuse(signature.reason);
     QString why;
     const std::optional<UpdateManifest> manifest = ParseUpdateManifest(signature.content, &why);
@@ -112,7 +113,9 @@ bool TWebFileInfo::StartSignedUpdate() {
     if (const std::optional<QString> refusal = ManifestRefusal(*manifest)) return refuse(*refusal);
 
     // From here on only the private copy counts: it is what was hashed and what is started.
-    PrivateCopy copy(FLocalFileName, manifest->size, ShellOpen::tempPath());
+    const QString copyParent = PrivateCopy::runnableFolder(
+        {ShellOpen::tempPath(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)});
+    PrivateCopy copy(localFileName_, manifest->size, copyParent);
     if (!copy.isValid()) return refuse(copy.error());
     if (copy.size() != manifest->size || copy.sha256() != manifest->sha256) {
         copy.discard();
@@ -129,13 +132,13 @@ bool TWebFileInfo::StartSignedUpdate() {
 std::optional<QString> TWebFileInfo::ManifestRefusal(const UpdateManifest& manifest) const {
     if (manifest.product != QLatin1StringView(config::ProductName))
         return QStringLiteral("The update is for another product");
-    const bool newer = FVersionFormat == wfivSimpleString
-                           ? IsNewerSimpleString(FCurrentVersion, manifest.version)
-                           : IsNewerBuildNumber(FCurrentVersion, manifest.version);
+    const bool newer = versionFormat_ == wfivSimpleString
+                           ? IsNewerSimpleString(currentVersion_, manifest.version)
+                           : IsNewerBuildNumber(currentVersion_, manifest.version);
     if (!newer) return QStringLiteral("The update is not newer than the running version");
-    if (manifest.version != FProductVersion)
+    if (manifest.version != productVersion_)
         return QStringLiteral("The update's version is not the one the page offers");
-    if (manifest.runParams != FRunParams)
+    if (manifest.runParams != runParams_)
         return QStringLiteral("The page's parameters are not the signed ones");
     return std::nullopt;
 }
@@ -144,7 +147,7 @@ QString TWebFileInfo::ChooseUpdateFile() {
     SaveFileRequest request;
     request.filter = QString::fromLatin1(kUpdateFileFilter);
     request.filterIndex = 1;
-    request.fileName = ShownValue(FDownloadFileName);
+    request.fileName = ShownValue(downloadFileName_);
     request.overwritePrompt = true;
     request.pathMustExist = true;
     for (;;) {
@@ -171,24 +174,24 @@ QString TWebFileInfo::ChooseUpdateFile() {
 }
 
 bool TWebFileInfo::ShowReadMe(bool Ask) {
-    if (!FActive && !RetrieveInfo()) return false;
-    if (FProductReadMe.isEmpty() && FProductReadMeExt.isEmpty()) return false;
+    if (!active_ && !RetrieveInfo()) return false;
+    if (productReadMe_.isEmpty() && productReadMeExt_.isEmpty()) return false;
     if (Ask && MessageBox::question("Update Available",
-                                    VersionQuestion(FCurrentVersion, FProductVersion,
+                                    VersionQuestion(currentVersion_, productVersion_,
                                                     "Would you like to view the ReadMe file?")) !=
                    QMessageBox::Yes)
         return false;
 
-    if (!FProductReadMeExt.isEmpty()) {
+    if (!productReadMeExt_.isEmpty()) {
         // A plain name inside the temporary folder, whatever the address holds.
-        const QString target = ReadMeTarget(ShellOpen::tempPath(), FProductReadMeExt);
-        if (!target.isEmpty() && DownloadFile(FProductReadMeExt, target, "Downloading ReadMe") &&
+        const QString target = ReadMeTarget(ShellOpen::tempPath(), productReadMeExt_);
+        if (!target.isEmpty() && DownloadFile(productReadMeExt_, target, "Downloading ReadMe") &&
             OpenReadMeDocument(target))
             return true;
         CanNotStartProgram();
     }
 
-    if (!FProductReadMe.isEmpty()) {
+    if (!productReadMe_.isEmpty()) {
         if (QDialog* window = CreateReadMeDialog()) {
             window->exec();
             delete window;
@@ -199,13 +202,13 @@ bool TWebFileInfo::ShowReadMe(bool Ask) {
 
 QDialog* TWebFileInfo::CreateReadMeDialog() {
     PrepareHttpClient();
-    THttpCli* client = FHttpClient;
+    THttpCli* client = httpClient_;
     // The text is freed with the request, or before by HandleAppException when a client
     // exception ends the wait.
     TRequestGuard request(new TPageBuffer(kMaxInfoPageSize, this));
     request.Attach(*client);
-    FLastError.clear();
-    client->URL = FProductReadMe;
+    lastError_.clear();
+    client->URL = productReadMe_;
     client->GetASync();
 
     WaitDialog = CreateWaitDialog("Retrieving ReadMe...");
@@ -213,36 +216,36 @@ QDialog* TWebFileInfo::CreateReadMeDialog() {
     WaitDialog->exec();
 
     auto* text = static_cast<TPageBuffer*>(request.Stream());
-    if (FHttpClient && FHttpClient->StatusCode() > 200)
-        FLastError = FHttpClient->ReasonPhrase();
-    else if (text && FLastError.isEmpty())
-        return BuildReadMeDialog(text->data(), FUIFont);
+    if (httpClient_ && httpClient_->StatusCode() > 200)
+        lastError_ = httpClient_->ReasonPhrase();
+    else if (text && lastError_.isEmpty())
+        return BuildReadMeDialog(text->data(), uiFont_);
     return nullptr;
 }
 
 bool TWebFileInfo::DownloadUpdate(const QString& Target) {
-    if (!FActive && !RetrieveInfo()) return false;
+    if (!active_ && !RetrieveInfo()) return false;
     signature_.clear();
-    FLocalFileName = Target.endsWith(u'/') ? Target + FDownloadFileName : Target;
-    if (!DownloadFile(FDownloadURL, FLocalFileName, "Downloading Update")) return false;
+    localFileName_ = Target.endsWith(u'/') ? Target + downloadFileName_ : Target;
+    if (!DownloadFile(downloadURL_, localFileName_, "Downloading Update")) return false;
     // The signature is kept for the start and saved beside the file. Without it the file is not
     // started, but it stays downloaded, so its failure is left to the signature check.
-    const QString reason = FLastError;
+    const QString reason = lastError_;
     {
         TRequestGuard request(new TPageBuffer(CodeSignature::kMaxSignatureSize, this));
-        if (DownloadInto(FDownloadURL + QStringLiteral(".sig"), request, "Downloading Update") &&
+        if (DownloadInto(downloadURL_ + QStringLiteral(".sig"), request, "Downloading Update") &&
             request.Stream()) {
             signature_ = static_cast<TPageBuffer*>(request.Stream())->data();
-            CodeSignature::SaveSignature(FLocalFileName, signature_);
+            CodeSignature::SaveSignature(localFileName_, signature_);
         }
     }
-    FLastError = reason;
+    lastError_ = reason;
     return true;
 }
 
 bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName,
                                 const QString& Caption) {
-    FLastError.clear();
+    lastError_.clear();
     // The request owns the file: a client exception may free it while the download waits.
     TRequestGuard request(new QFile(FileName, this));
     auto* file = static_cast<QFile*>(request.Stream());
@@ -255,9 +258,9 @@ bool TWebFileInfo::DownloadFile(const QString& Address, const QString& FileName,
 
 bool TWebFileInfo::DownloadInto(const QString& Address, TRequestGuard& request,
                                 const QString& Caption) {
-    FLastError.clear();
+    lastError_.clear();
     PrepareHttpClient();
-    THttpCli* client = FHttpClient;
+    THttpCli* client = httpClient_;
     request.Attach(*client, [this](THttpCli*, const char*, qint64) { HttpDocData(); });
     client->URL = Address;
     client->GetASync();
@@ -266,31 +269,31 @@ bool TWebFileInfo::DownloadInto(const QString& Address, TRequestGuard& request,
     request.SetDialog(ProgressDialog);
     ProgressDialog->lblDownloading->setText(Caption);
     QObject::connect(ProgressDialog, &TWebDlProgress::AbortRequested, this, [] {
-        if (FHttpClient) FHttpClient->Abort();
+        if (httpClient_) httpClient_->Abort();
     });
     ProgressDialog->exec();
 
     QIODevice* target = request.Stream();
     if (!target) {
         // A client exception ended the wait and freed the stream; its request must not go on.
-        if (FHttpClient && FHttpClient->Busy()) FHttpClient->Abort();
+        if (httpClient_ && httpClient_->Busy()) httpClient_->Abort();
         return false;
     }
-    if (FHttpClient && FHttpClient->StatusCode() > 200) {
-        FLastError = FHttpClient->ReasonPhrase();
+    if (httpClient_ && httpClient_->StatusCode() > 200) {
+        lastError_ = httpClient_->ReasonPhrase();
         return false;
     }
-    if (!FLastError.isEmpty()) return false;
+    if (!lastError_.isEmpty()) return false;
     auto* file = qobject_cast<QFileDevice*>(target);
     if (file && !file->flush()) {
-        FLastError = file->errorString();
+        lastError_ = file->errorString();
         return false;
     }
     return true;
 }
 
 void TWebFileInfo::HttpDocData() {
-    if (FHttpClient) DoDownloadProgress(FHttpClient->RcvdCount(), FHttpClient->ContentLength());
+    if (httpClient_) DoDownloadProgress(httpClient_->RcvdCount(), httpClient_->ContentLength());
 }
 
 void TWebFileInfo::DoDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
@@ -304,7 +307,7 @@ void TWebFileInfo::ShowDownloadProgress(qint64 BytesReceived, qint64 FileSize) {
 }
 
 TWebDlProgress* TWebFileInfo::CreateProgressDialog() {
-    return tenvara::CreateProgressDialog(FUIFont);
+    return tenvara::CreateProgressDialog(uiFont_);
 }
 
 }  // namespace tenvara

@@ -106,5 +106,15 @@ TEST_F(PrivateCopyTest, RefusesWhatIsNotAPlainFileOfAtMostTheSize) {
     EXPECT_TRUE(exact.isValid()) << exact.error().toStdString();
 }
 
+// A temporary folder mounted "noexec" is passed over for one that lets the update start. The
+// noexec folder is a real mount that in_noexec_mount.sh makes.
+TEST_F(PrivateCopyTest, CopiesGoWhereProgramsMayBeStarted) {
+    const QString noExec = qEnvironmentVariable("TENVARA_NOEXEC_FOLDER");
+    EXPECT_EQ(PrivateCopy::runnableFolder({temporary.path(), downloads.path()}), temporary.path());
+    if (noExec.isEmpty()) GTEST_SKIP() << "run by in_noexec_mount.sh for the noexec mount";
+    EXPECT_EQ(PrivateCopy::runnableFolder({noExec, temporary.path()}), temporary.path());
+    EXPECT_EQ(PrivateCopy::runnableFolder({noExec}), noExec) << "the first when none will do";
+}
+
 }  // namespace
 }  // namespace tenvara

@@ -15,7 +15,7 @@ public:
     }
     static QString RedirectURL(const TWebFileInfo& info) { return info.RedirectURL; }
     // Stands for a successful fetch, which only RetrieveInfo can bring about.
-    static void MarkActive(TWebFileInfo& info) { info.FActive = true; }
+    static void MarkActive(TWebFileInfo& info) { info.active_ = true; }
 };
 }  // namespace tenvara
 
