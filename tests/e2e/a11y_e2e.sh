@@ -32,6 +32,11 @@ if [ -n "${A11Y_E2E_ISOLATED:-}" ]; then
 fi
 
 e2e_start_display
+# A runtime folder of this run's own, before the buses start: the accessibility bus puts its
+# socket there, so runs side by side (and display numbers that repeat in a network namespace)
+# never meet.
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 eval "$(dbus-launch --sh-syntax)"
 E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -42,8 +47,6 @@ mkdir -p "$folder" "$E2E_TMP/bin" "$E2E_TMP/site"
 cp "$program" "$folder/TNV1500"
 cp "$help_file" "$folder/freetnv.hlp"
 printf '[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The desktop's opener of addresses only writes down what it was given.
 opened="$E2E_TMP/opened"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$opened" >"$E2E_TMP/bin/xdg-open"
