@@ -12,6 +12,7 @@
 #include "calc/Exceptions.h"
 #include "platform/Application.h"
 #include "ui/AllCostsPageFields.h"
+#include "ui/PageLayout.h"
 #include "widgets/MoneyText.h"
 #include "widgets/TFnpNumericEdit.h"
 
@@ -21,46 +22,22 @@ using tenvara::Verdict;
 using tenvara::allcosts::kInputFields;
 using tenvara::allcosts::kResultFields;
 using tenvara::allcosts::kSavedRow;
+using tenvara::page::addHeader;
+using tenvara::page::addLabel;
+using tenvara::page::kBoxWidth;
+using tenvara::page::kRightBoxLeft;
+using tenvara::page::kRightLabelRight;
+using tenvara::page::placeBox;
 
 // The calculator page's measures; the left column stands a little further left, so that the
 // longest caption on the right keeps clear of its boxes.
-constexpr int LeftLabelRight = 190;
-constexpr int LeftBoxLeft = 197;
-constexpr int RightLabelRight = 531;
-constexpr int RightBoxLeft = 538;
-constexpr int BoxWidth = 103;
-constexpr int BoxHeight = 23;
+constexpr int kLeftLabelRight = 190;
+constexpr int kLeftBoxLeft = 197;
 
 QString Amount(double value) {
     const QLocale locale;
     if (tenvara::money::fitsInCents(value)) return tenvara::money::shownText(value, locale);
     return locale.toString(value, 'g', 6);
-}
-
-QLabel* AddLabel(QWidget* page, const QString& text, int rightEdge, int top, QWidget* buddy) {
-    auto* label = new QLabel(text, page);
-    label->setBuddy(buddy);
-    label->adjustSize();
-    label->move(rightEdge - label->width(), top);
-    return label;
-}
-
-void Place(QWidget* box, int left, int top, bool isResult) {
-    box->setGeometry(left, top, BoxWidth, BoxHeight);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, isResult ? QColor(Qt::yellow) : QColor(Qt::white));
-    box->setPalette(palette);
-}
-
-QLabel* AddHeader(QWidget* page, const QString& text, int rightEdge) {
-    auto* label = new QLabel(text, page);
-    QFont font = label->font();
-    font.setPixelSize(11);  // 8 point at 96 dots per inch
-    font.setBold(true);
-    label->setFont(font);
-    label->adjustSize();
-    label->move(rightEdge - label->width(), 13);
-    return label;
 }
 
 // "buying saves $1,234.56", "renting saves ..." or "the benefits are a toss-up".
@@ -81,8 +58,8 @@ QString Outcome(Verdict verdict, double saved) {
 AllCostsPage::AllCostsPage(QWidget* parent) : QWidget(parent) {
     setObjectName("pageAllCosts");
 
-    AddHeader(this, "Enter the Costs Beyond the Loan", LeftBoxLeft + BoxWidth);
-    AddHeader(this, "Buying With All Costs vs. Renting", 641);
+    addHeader(this, "Enter the Costs Beyond the Loan", kLeftBoxLeft + kBoxWidth);
+    addHeader(this, "Buying With All Costs vs. Renting", 641);
 
     for (std::size_t i = 0; i < kInputFields.size(); ++i) {
         const tenvara::allcosts::InputField& field = kInputFields[i];
@@ -90,8 +67,8 @@ AllCostsPage::AllCostsPage(QWidget* parent) : QWidget(parent) {
         box->setObjectName(field.name);
         box->setValue(0);
         box->setToolTip(field.hint);
-        Place(box, LeftBoxLeft, field.top, false);
-        AddLabel(this, field.caption, LeftLabelRight, field.top + 4, box)->setToolTip(field.hint);
+        placeBox(box, kLeftBoxLeft, field.top, false);
+        addLabel(this, field.caption, kLeftLabelRight, field.top + 4, field.hint, box);
         tenvara::Application::connectHandler(box, &tenvara::TFnpNumericEdit::exited, this,
                                              [this, box] { costBoxExit(box); });
     }
@@ -102,7 +79,7 @@ AllCostsPage::AllCostsPage(QWidget* parent) : QWidget(parent) {
     btnClear->setToolTip(
         "Set the four percentages to 0: the figures are then the Rent or Buy? "
         "page's.");
-    btnClear->setGeometry(LeftBoxLeft, 142, BoxWidth, 25);
+    btnClear->setGeometry(kLeftBoxLeft, 142, kBoxWidth, 25);
     tenvara::Application::connectHandler(btnClear, &QPushButton::clicked, this,
                                          [this] { btnClearClick(btnClear); });
 
@@ -117,10 +94,10 @@ AllCostsPage::AllCostsPage(QWidget* parent) : QWidget(parent) {
         box->setToolTip(field.hint);
         box->setAccessibleDescription(QString(field.hint) +
                                       " Worked out again whenever an input is left.");
-        Place(box, RightBoxLeft, field.top, true);
+        placeBox(box, kRightBoxLeft, field.top, true);
         QString caption = field.caption;
         if (caption.contains("%1")) caption = caption.arg("XX");
-        resultCaptions[i] = AddLabel(this, caption, RightLabelRight, field.top + 4, box);
+        resultCaptions[i] = addLabel(this, caption, kRightLabelRight, field.top + 4, {}, box);
         resultCaptions[i]->setToolTip(field.hint);
     }
 
@@ -228,7 +205,7 @@ void AllCostsPage::setCaption(std::size_t row, const QString& text) {
     if (label->text() == text) return;
     label->setText(text);
     label->adjustSize();
-    label->move(RightLabelRight - label->width(), label->y());
+    label->move(kRightLabelRight - label->width(), label->y());
 }
 
 QString AllCostsPage::sentence(const tenvara::AllCostsResults& figures) const {

@@ -12,49 +12,21 @@
 #include "settings/NumberText.h"
 #include "ui/CalculatorPageFields.h"
 #include "ui/Main.h"
+#include "ui/PageLayout.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
 namespace {
 
+using tenvara::page::addHeader;
+using tenvara::page::addLabel;
+using tenvara::page::kBoxHeight;
+using tenvara::page::kRightBoxLeft;
+using tenvara::page::kRightLabelRight;
+using tenvara::page::placeBox;
+
 constexpr int kLeftLabelRight = 206;
 constexpr int kLeftBoxLeft = 213;
-constexpr int kRightLabelRight = 531;
-constexpr int kRightBoxLeft = 538;
-constexpr int kBoxWidth = 103;
-constexpr int kBoxHeight = 23;
-
-// A caption right-aligned so that it ends at rightEdge. A buddy box takes its name for screen
-// readers from the caption, which then reads "&" as an access key: a written one is doubled.
-QLabel* addLabel(QWidget* page, const QString& text, int rightEdge, int top,
-                 const QString& hint = {}, QWidget* buddy = nullptr) {
-    auto* label = new QLabel(buddy ? QString(text).replace('&', "&&") : text, page);
-    label->setBuddy(buddy);
-    label->adjustSize();
-    label->move(rightEdge - label->width(), top);
-    if (!hint.isEmpty()) label->setToolTip(hint);
-    return label;
-}
-
-void placeBox(QWidget* box, int left, int top, bool isResult) {
-    box->setGeometry(left, top, kBoxWidth, kBoxHeight);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, isResult ? QColor(Qt::yellow) : QColor(Qt::white));
-    box->setPalette(palette);
-    // Results can be clicked into and typed over, but the Tab key passes them by.
-    if (isResult) box->setFocusPolicy(Qt::ClickFocus);
-}
-
-QLabel* addHeader(QWidget* page, const QString& text, int rightEdge) {
-    auto* label = addLabel(page, text, rightEdge, 13);
-    QFont font = label->font();
-    font.setPixelSize(11);  // 8 point at 96 dots per inch
-    font.setBold(true);
-    label->setFont(font);
-    label->adjustSize();
-    label->move(rightEdge - label->width(), 13);
-    return label;
-}
 
 }  // namespace
 
@@ -79,6 +51,8 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
         }
         box->setObjectName(field.name);
         placeBox(box, left ? kLeftBoxLeft : kRightBoxLeft, field.top, field.role != Role::Input);
+        // Results can be clicked into and typed over, but the Tab key passes them by.
+        if (field.role != Role::Input) box->setFocusPolicy(Qt::ClickFocus);
 
         QLabel* caption =
             addLabel(page, field.caption, left ? kLeftLabelRight : kRightLabelRight,
