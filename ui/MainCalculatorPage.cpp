@@ -13,6 +13,7 @@
 #include "ui/CalculatorPageFields.h"
 #include "ui/Main.h"
 #include "ui/PageLayout.h"
+#include "widgets/NamedComboBox.h"
 #include "widgets/TFnpNumericEdit.h"
 #include "widgets/TNumEdit.h"
 
@@ -70,7 +71,7 @@ void TfrmMain::buildCalculatorPage(QWidget* page) {
     }
 
     addLabel(page, "Federal Tax Rate", 437, 134);
-    cbTaxRate = new QComboBox(page);
+    cbTaxRate = new tenvara::NamedComboBox(page);
     cbTaxRate->setObjectName("cbTaxRate");
     cbTaxRate->setEditable(true);
     // The text is taken as typed: no completion from the list, and Enter adds nothing to it.

@@ -74,7 +74,7 @@ menu() {
 
 check "$title" \
   'text:Current Rent' 'text:Purchase Price of Home' 'text:Your Monthly Payment (P&I)' \
-  'text:Total Saved by BUYING' 'text:Federal Tax Rate' \
+  'text:Total Saved by BUYING' 'text:Federal Tax Rate' 'combo box:Federal Tax Rate' \
   'push button:Reset' 'push button:Check for New Version' 'push button:Exit' \
   'status bar:Status bar' 'link:Brackenfold' 'page tab:All costs' 'page tab:What if' \
   'page tab:Over the years' ||
