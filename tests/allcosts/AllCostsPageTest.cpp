@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <vector>
 
 #include "calc/AllCosts.h"
@@ -17,6 +16,7 @@
 #include "settings/SavedValues.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/LocaleGuard.h"
+#include "tests/support/StartedWindow.h"
 #include "ui/AllCostsPage.h"
 #include "ui/AllCostsPageFields.h"
 #include "ui/Main.h"
@@ -59,14 +59,8 @@ protected:
     void Start(const QByteArray& settings) {
         delete frm;
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::kSettingsFileName));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(settings);
-        ini.close();
-        tenvara::Application::instance().setTitle("Tenvara");
-        frm = new TfrmMain(folder.path(),
-                           "tenvara-allcosts-test-" + QUuid::createUuid().toString(QUuid::Id128));
-        frm->show();
+        frm = tenvara::test::StartMainWindow(folder.path(), settings);
+        ASSERT_NE(frm, nullptr);
         page = Find<AllCostsPage>(*frm, "pageAllCosts");
         Notebook()->setCurrentWidget(page);
     }

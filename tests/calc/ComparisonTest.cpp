@@ -9,24 +9,12 @@
 
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
+#include "tests/calc/WorkedExamples.h"
 
 namespace tenvara {
 namespace {
 
-ComparisonInputs Example2() {
-    ComparisonInputs in;
-    in.CurrentRent = 500;
-    in.AnnualRentIncrease = 3;
-    in.PurchasePrice = 300000;
-    in.DownPaymentPercentage = 20;
-    in.TermInYears = 30;
-    in.InterestRate = 9;
-    in.YearsUntilSell = 10;
-    in.HomeAppreciationPercentage = 0;
-    in.PropertyTaxRate = 1.5;
-    in.IncomeTaxRate = 28;
-    return in;
-}
+using test::Example2;
 
 ComparisonInputs Defaults(const std::function<void(ComparisonInputs&)>& change) {
     ComparisonInputs in = DefaultInputs();

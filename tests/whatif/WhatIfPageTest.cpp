@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
+#include <memory>
 #include <string_view>
 
 #include "calc/Exceptions.h"
@@ -20,6 +20,7 @@
 #include "settings/SavedValues.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/LocaleGuard.h"
+#include "tests/support/StartedWindow.h"
 #include "ui/AllCostsPage.h"
 #include "ui/Main.h"
 #include "ui/WhatIfPage.h"
@@ -43,14 +44,8 @@ class WhatIf : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::kSettingsFileName));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[GeneralValues]\nRun=1\n");
-        ini.close();
-        tenvara::Application::instance().setTitle("Tenvara");
-        frm = new TfrmMain(folder.path(),
-                           "tenvara-whatif-test-" + QUuid::createUuid().toString(QUuid::Id128));
-        frm->show();
+        frm = tenvara::test::StartMainWindow(folder.path());
+        ASSERT_NE(frm, nullptr);
         page = Find<WhatIfPage>(*frm, "pageWhatIf");
         sentences = Find<QListWidget>(*page, "lstSentences");
         answer = Find<QLabel>(*page, "lblAnswer");
@@ -249,14 +244,9 @@ TEST(WhatIfLocale, SentencesUseTheLocalesNumbers) {
     tenvara::test::LocaleGuard german{"de_DE"};
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile ini(folder.filePath(tenvara::kSettingsFileName));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[GeneralValues]\nRun=1\n");
-    ini.close();
-    tenvara::Application::instance().setTitle("Tenvara");
-    TfrmMain frm(folder.path(),
-                 "tenvara-whatif-test-" + QUuid::createUuid().toString(QUuid::Id128));
-    frm.show();
+    const std::unique_ptr<TfrmMain> window(tenvara::test::StartMainWindow(folder.path()));
+    ASSERT_NE(window, nullptr);
+    TfrmMain& frm = *window;
     auto* page = Find<WhatIfPage>(frm, "pageWhatIf");
     Find<QTabWidget>(frm, "nbkMain")->setCurrentWidget(page);
     auto* list = Find<QListWidget>(*page, "lstSentences");

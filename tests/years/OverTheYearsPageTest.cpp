@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <charconv>
 
 #include "calc/ByYear.h"
@@ -20,6 +19,7 @@
 #include "platform/SaveFileDialog.h"
 #include "settings/SavedValues.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/StartedWindow.h"
 #include "ui/AllCostsPage.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
@@ -40,14 +40,8 @@ class OverTheYears : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(tenvara::kSettingsFileName));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[GeneralValues]\nRun=1\n");
-        ini.close();
-        tenvara::Application::instance().setTitle("Tenvara");
-        frm = new TfrmMain(folder.path(),
-                           "tenvara-years-test-" + QUuid::createUuid().toString(QUuid::Id128));
-        frm->show();
+        frm = tenvara::test::StartMainWindow(folder.path());
+        ASSERT_NE(frm, nullptr);
         page = Find<OverTheYearsPage>(*frm, "pageOverTheYears");
         Find<QTabWidget>(*frm, "nbkMain")->setCurrentWidget(page);
     }
