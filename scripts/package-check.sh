@@ -12,8 +12,11 @@ sudo_cmd=()
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tenvara_*.deb)
 dpkg-deb --field "$deb" Depends
-# Read the whole listing: grep -q would stop early and kill dpkg-deb with a broken pipe.
-dpkg-deb --contents "$deb" | grep './usr/share/applications/.*\.desktop$' >/dev/null
+# The listing is read whole first: grep -q on the pipe would stop early and kill dpkg-deb with a
+# broken pipe.
+contents=$(dpkg-deb --contents "$deb")
+grep './usr/share/applications/.*\.desktop$' <<<"$contents" >/dev/null
+grep './usr/lib/tenvara/tenvara-network\.so$' <<<"$contents" >/dev/null
 
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$PWD/$deb" >/dev/null
 trap 'DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq tenvara >/dev/null' EXIT

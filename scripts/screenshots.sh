@@ -21,7 +21,7 @@ shoot() {
   shift 2
   local folder="$E2E_TMP/app"
   rm -rf "$folder" && mkdir -p "$folder"
-  cp "$build/TNV1500" "$build/freetnv.hlp" "$folder/"
+  cp "$build/TNV1500" "$build/freetnv.hlp" "$build/tenvara-network.so" "$folder/"
   printf '[GeneralValues]\nRun=1\n%b' "$settings" >"$folder/FreeTNV.ini"
   "$folder/TNV1500" &
   local app=$! main

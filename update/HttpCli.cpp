@@ -1,13 +1,11 @@
 #include "update/HttpCli.h"
 
 #include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <algorithm>
 #include <limits>
+
+#include "platform/NetworkModule.h"
 
 namespace tenvara {
 
@@ -17,36 +15,19 @@ namespace {
 // size passes through a buffer of this size on its way into the stream.
 constexpr qint64 kChunkSize = 64 * 1024;
 
-// Errors that only restate an error status of the response (400 and above). The same codes
-// after a good status line mean the transfer itself failed (a body that could not be unpacked,
-// for example), and the response is not usable.
-bool IsStatusError(QNetworkReply::NetworkError error, int status) {
-    const bool statusKind =
-        (error >= QNetworkReply::ContentAccessDenied &&
-         error <= QNetworkReply::UnknownContentError) ||
-        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return statusKind && status >= 400;
-}
-
 }  // namespace
 
-THttpCli::THttpCli(QObject* owner) : QObject(owner), manager_(new QNetworkAccessManager(this)) {
-    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+THttpCli::THttpCli(QObject* owner) : QObject(owner) {
     silence_.setSingleShot(true);
     connect(&silence_, &QTimer::timeout, this, &THttpCli::onSilence);
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &THttpCli::onSilence);
 }
 
-THttpCli::~THttpCli() {
-    silence_.stop();
-    deadline_.stop();
-    if (reply_) {
-        disconnect(reply_, nullptr, this, nullptr);
-        reply_->abort();
-        delete reply_;
-    }
-}
+// The transport ends a request still running without reporting it.
+THttpCli::~THttpCli() = default;
+
+bool THttpCli::hasReply() const { return transport_ && transport_->hasReply(); }
 
 void THttpCli::GetASync(QDeadlineTimer deadline) {
     if (busy_) throw EHttpException("HTTP component is busy");
@@ -68,27 +49,18 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
         return;
     }
 
-    // An explicit choice either way, so no proxy from the environment is used behind our back.
-    manager_->setProxy(Proxy.isEmpty()
-                           ? QNetworkProxy(QNetworkProxy::NoProxy)
-                           : QNetworkProxy(QNetworkProxy::HttpProxy, Proxy, ProxyPort.toUShort()));
-
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);  // keeps the reason phrase
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    // The body as it is: nothing to unpack, so no small answer can grow into a huge one.
-    request.setRawHeader("Accept-Encoding", "identity");
-
-    reply_ = manager_->get(request);
-    reply_->setReadBufferSize(kChunkSize);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &THttpCli::onMetaData);
-    connect(reply_, &QNetworkReply::readyRead, this, &THttpCli::onReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &THttpCli::onFinished);
-    if (reply_->isFinished())
-        QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
+    if (!transport_) {
+        NetworkServices* services = NetworkModule::services();
+        if (!services) {
+            fail(httperrOther,
+                 QStringLiteral("No network support: %1").arg(NetworkModule::lastError()));
+            return;
+        }
+        transport_ = services->makeHttpTransport();
+    }
+    transport_->get(
+        url, Proxy, ProxyPort.toUShort(), kChunkSize,
+        {[this] { onMetaData(); }, [this] { onReadyRead(); }, [this] { onFinished(); }});
     silence_.start(timeoutMs_);
     if (!deadline.isForever())
         deadline_.start(static_cast<int>(
@@ -96,22 +68,21 @@ void THttpCli::GetASync(QDeadlineTimer deadline) {
 }
 
 void THttpCli::Abort() {
-    if (reply_) fail(httperrAborted, QStringLiteral("Connection aborted on request"));
+    if (hasReply()) fail(httperrAborted, QStringLiteral("Connection aborted on request"));
 }
 
 void THttpCli::onMetaData() {
     silence_.start(timeoutMs_);
-    contentLength_ =
-        qMax<qint64>(0, reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    contentLength_ = transport_->contentLength();
     refusesEncoding();
 }
 
 // A good response whose body comes encoded although none was accepted cannot be read: it ends
 // the request as failed. True when it did.
 bool THttpCli::refusesEncoding() {
-    if (!reply_ || error_ != httperrNone) return false;
-    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed();
+    if (!hasReply() || error_ != httperrNone) return false;
+    const int status = transport_->statusCode().toInt();
+    const QByteArray encoding = transport_->rawHeader("Content-Encoding").trimmed();
     if (status < 200 || status >= 300 || encoding.isEmpty() ||
         encoding.compare("identity", Qt::CaseInsensitive) == 0)
         return false;
@@ -123,12 +94,12 @@ bool THttpCli::refusesEncoding() {
 void THttpCli::onReadyRead() {
     silence_.start(timeoutMs_);
     if (refusesEncoding()) return;
-    while (reply_ && error_ == httperrNone && reply_->bytesAvailable() > 0) {
-        const QByteArray chunk = reply_->read(kChunkSize);
+    while (hasReply() && error_ == httperrNone && transport_->bytesAvailable() > 0) {
+        const QByteArray chunk = transport_->read(kChunkSize);
         if (chunk.isEmpty()) break;
         rcvdCount_ += chunk.size();
         if (OnDocData) OnDocData(this, chunk.constData(), chunk.size());
-        if (!reply_ || error_ != httperrNone) return;  // aborted from inside the handler
+        if (!hasReply() || error_ != httperrNone) return;  // aborted from inside the handler
         if (RcvdStream && RcvdStream->write(chunk) != chunk.size()) {
             const QString why = RcvdStream->errorString();
             fail(httperrWriteFailed, why.isEmpty() || why == QLatin1StringView("Unknown error")
@@ -148,8 +119,8 @@ void THttpCli::fail(THttpError error, const QString& reason) {
     failReason_ = reason;
     silence_.stop();
     deadline_.stop();
-    if (reply_)
-        reply_->abort();  // emits finished
+    if (hasReply())
+        transport_->abort();  // reports finished
     else
         QMetaObject::invokeMethod(this, &THttpCli::onFinished, Qt::QueuedConnection);
 }
@@ -157,41 +128,39 @@ void THttpCli::fail(THttpError error, const QString& reason) {
 void THttpCli::onFinished() {
     silence_.stop();
     deadline_.stop();
-    if (!busy_ || ended_ || (reply_ && !reply_->isFinished())) return;
+    if (!busy_ || ended_ || (hasReply() && !transport_->isFinished())) return;
     ended_ = true;
-    if (reply_ && error_ == httperrNone) onReadyRead();  // whatever is still buffered
+    if (hasReply() && error_ == httperrNone) onReadyRead();  // whatever is still buffered
 
-    const QNetworkReply::NetworkError error = reply_ ? reply_->error() : QNetworkReply::NoError;
-    const QVariant status =
-        reply_ ? reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (error_ == httperrNone && (error == QNetworkReply::NoError ||
-                                  (status.isValid() && IsStatusError(error, status.toInt())))) {
-        statusCode_ = status.toInt();
-        reasonPhrase_ = reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    using Failure = HttpTransport::Failure;
+    const Failure failure = hasReply() ? transport_->failure() : Failure::None;
+    if (error_ == httperrNone && failure == Failure::None) {
+        statusCode_ = transport_->statusCode().toInt();
+        reasonPhrase_ = transport_->reasonPhrase();
         if (statusCode_ > 200 && reasonPhrase_.isEmpty())
             reasonPhrase_ = QStringLiteral("HTTP status %1").arg(statusCode_);
     } else {
         if (error_ == httperrNone) {
-            switch (error) {
-                case QNetworkReply::HostNotFoundError:
+            switch (failure) {
+                case Failure::HostNotFound:
                     error_ = httperrHostNotFound;
                     failReason_ = QStringLiteral("can't resolve hostname to IP address");
                     break;
-                case QNetworkReply::ConnectionRefusedError:
+                case Failure::ConnectionRefused:
                     error_ = httperrConnectionRefused;
                     failReason_ = QStringLiteral("Connection refused");
                     break;
-                case QNetworkReply::RemoteHostClosedError:
+                case Failure::ConnectionClosed:
                     error_ = httperrConnectionClosed;
                     failReason_ = QStringLiteral("Connection closed by the server");
                     break;
-                case QNetworkReply::TimeoutError:
+                case Failure::TimedOut:
                     error_ = httperrTimedOut;
                     failReason_ = QStringLiteral("Connection timed out");
                     break;
                 default:
                     error_ = httperrOther;
-                    failReason_ = reply_->errorString();
+                    failReason_ = transport_->errorString();
                     break;
             }
         }
@@ -205,10 +174,7 @@ void THttpCli::onFinished() {
 }
 
 void THttpCli::dropReply() {
-    if (!reply_) return;
-    disconnect(reply_, nullptr, this, nullptr);
-    reply_->deleteLater();
-    reply_ = nullptr;
+    if (transport_) transport_->drop();
 }
 
 void THttpCli::deliverDone() {

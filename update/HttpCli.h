@@ -1,6 +1,6 @@
-// THttpCli: the asynchronous HTTP client the update component drives, over one
-// QNetworkAccessManager. One request at a time; every outcome is reported once, through the
-// event loop, by OnRequestDone.
+// THttpCli: the asynchronous HTTP client the update component drives, over the network module's
+// transport (loaded on the first request). One request at a time; every outcome is reported once,
+// through the event loop, by OnRequestDone.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -10,13 +10,13 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "calc/Exceptions.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace tenvara {
+
+class HttpTransport;
 
 // Raised by the client itself, for example when a request is started while one runs.
 class EHttpException : public Exception {
@@ -92,8 +92,9 @@ private:
     void deliverDone();
     void dropReply();
 
-    QNetworkAccessManager* manager_;
-    QPointer<QNetworkReply> reply_;
+    bool hasReply() const;
+
+    std::unique_ptr<HttpTransport> transport_;  // made on the first request
     QTimer silence_;
     QTimer deadline_;
     int timeoutMs_ = kDefaultTimeoutMs;

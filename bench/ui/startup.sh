@@ -19,7 +19,7 @@ e2e_start_display
 # with Run=1, so no help opens. The bare window lies in the same folder.
 folder=$E2E_TMP/program
 mkdir "$folder"
-cp "$build/TNV1500" "$build/freetnv.hlp" "$build/bench/ui/tenvara_bench_bare_window" "$folder/"
+cp "$build/TNV1500" "$build/freetnv.hlp" "$build/tenvara-network.so" "$build/bench/ui/tenvara_bench_bare_window" "$folder/"
 printf '[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
 # The timer ends the program without a close: a fresh runtime folder for each start keeps the
 # single-instance lock of the last one from lingering.

@@ -45,6 +45,7 @@ E2E_PIDS+=($!)
 folder="$E2E_TMP/app"
 mkdir -p "$folder" "$E2E_TMP/bin" "$E2E_TMP/site"
 cp "$program" "$folder/TNV1500"
+cp "$(dirname "$program")/tenvara-network.so" "$folder/"
 cp "$help_file" "$folder/freetnv.hlp"
 printf '[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
 # The desktop's opener of addresses only writes down what it was given.

@@ -11,7 +11,8 @@ prefix="$E2E_TMP/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
 id=$(basename "$prefix"/share/applications/*.desktop .desktop)
-for file in bin/TNV1500 bin/tenvara bin/tenvara-compare share/tenvara/freetnv.hlp \
+for file in bin/TNV1500 bin/tenvara bin/tenvara-compare lib/tenvara/tenvara-network.so \
+            share/tenvara/freetnv.hlp \
             "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
             "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/tenvara-compare.1.gz; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"

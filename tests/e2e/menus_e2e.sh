@@ -16,6 +16,7 @@ mkdir -p "$out"
 folder="$E2E_TMP/app"
 mkdir -p "$folder" "$E2E_TMP/tmp"
 cp "$program" "$folder/TNV1500"
+cp "$(dirname "$program")/tenvara-network.so" "$folder/"
 cp "$help_file" "$folder/freetnv.hlp"
 printf '[GeneralValues]\nRun=1\n' >"$folder/FreeTNV.ini"
 

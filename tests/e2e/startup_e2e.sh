@@ -14,6 +14,7 @@ folder="$E2E_TMP/app"
 ini="$folder/FreeTNV.ini"
 mkdir -p "$folder"
 cp "$program" "$folder/TNV1500"
+cp "$(dirname "$program")/tenvara-network.so" "$folder/"
 cp "$help_file" "$folder/freetnv.hlp"
 
 export QT_QPA_PLATFORM=xcb

@@ -15,6 +15,7 @@ e2e_start_display
 folder="$E2E_TMP/app"
 mkdir -p "$folder"
 cp "$program" "$folder/TNV1500"
+cp "$(dirname "$program")/tenvara-network.so" "$folder/"
 cp "$help_file" "$folder/freetnv.hlp"
 cat >"$folder/FreeTNV.ini" <<'INI'
 ; my own note, kept across saves
