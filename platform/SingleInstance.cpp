@@ -147,9 +147,10 @@ SingleInstance::SingleInstance(const QString& title, QObject* parent)
         } else if (answer == Answer::Nobody && !listen()) {
             // Someone else listens under the name (two copies starting together without the
             // lock), or a crashed copy left its socket file behind.
-            if (askRunningCopy() == Answer::Answered) {
+            const Answer again = askRunningCopy();
+            if (again == Answer::Answered) {
                 secondCopy_ = true;
-            } else {
+            } else if (again == Answer::Nobody) {
                 ::unlink(path_.constData());
                 listen();
             }
@@ -245,14 +246,17 @@ void SingleInstance::onConnection() {
 
 void SingleInstance::onReadable(QSocketNotifier* connection, QByteArray& pending) {
     const int fd = int(connection->socket());
-    const QPointer<QSocketNotifier> alive(connection);
+    // One read per wake: the notifier wakes again while bytes are waiting, so a peer that
+    // never stops writing cannot hold up the program's other events.
     char chunk[256];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // the rest comes later
-        if (n <= 0) break;  // the peer has closed, or the connection failed
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n > 0) {
         pending.append(chunk, n);
+        const QPointer<QSocketNotifier> alive(connection);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
             const bool request = end + 1 == kRequest.size() && pending.startsWith(kRequest);
             pending.remove(0, end + 1);
@@ -263,8 +267,9 @@ void SingleInstance::onReadable(QSocketNotifier* connection, QByteArray& pending
             });
             if (!alive) return;  // a handler ended this guard
         }
-        if (pending.size() > kMaxLine) break;
+        if (pending.size() <= kMaxLine) return;
     }
+    // The peer has closed, the connection failed, or a line ran on too long to be a request.
     connection->setEnabled(false);
     connection->deleteLater();
 }
