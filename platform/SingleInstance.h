@@ -4,11 +4,12 @@
 // make the socket at all runs without the guard rather than not at all.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 namespace tenvara {
@@ -24,7 +25,7 @@ public:
     // False only when another copy answered and was asked to come forward.
     bool isFirst() const { return !secondCopy_; }
     // Whether this copy holds the lock (a first copy without it runs unguarded).
-    bool holdsLock() const { return server_ != nullptr; }
+    bool holdsLock() const { return listener_ >= 0; }
 
     // The window the first copy brings forward (restore, raise, activate) on request.
     void setWindow(QWidget* window) { window_ = window; }
@@ -43,12 +44,19 @@ signals:
     void bringForwardRequested();
 
 private:
-    bool askRunningCopy();
+    enum class Answer { Answered, Nobody, Busy };
+    Answer askRunningCopy() const;
     bool listen();
     void onConnection();
+    void onReadable(QSocketNotifier* connection, QByteArray& pending);
 
     QString name_;
-    QLocalServer* server_ = nullptr;
+    QByteArray path_;  // name_ as the file system spells it
+    int listener_ = -1;
+    QSocketNotifier* listenerNotifier_ = nullptr;
+    // The socket file this copy made, so that it never removes another copy's.
+    quint64 socketDevice_ = 0;
+    quint64 socketInode_ = 0;
     bool secondCopy_ = false;
     QPointer<QWidget> window_;
 };
