@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <thread>
 
 namespace tenvara {
 
@@ -12,8 +13,12 @@ class GuiApplication : public QApplication {
 
 public:
     GuiApplication(int& argc, char** argv);
+    ~GuiApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::thread sessionBus_;  // connects to the session bus while the window is built
 };
 
 }  // namespace tenvara

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "calc/Comparison.h"
 #include "calc/Exceptions.h"
@@ -120,8 +121,9 @@ void TfrmMain::buildFrame() {
     QFont windowFont("Arial");
     windowFont.setPixelSize(12);  // 9 point at 96 dots per inch
     setFont(windowFont);
-    // The program's icon: the house of the rent-or-buy question.
-    setWindowIcon(tenvara::pictures::icon(tenvara::pictures::Glyph::Home));
+    // The font database fills on the first measure of a text. Done now, before the first control
+    // is made, it overlaps that control's wait for the session bus (see GuiApplication).
+    QFontMetrics(font()).horizontalAdvance(windowTitle());
 
     auto* client = new QWidget(this);
     client->setFixedSize(kClientWidth, kClientHeight);
@@ -299,4 +301,9 @@ void TfrmMain::showCentred() {
     move(std::max(0, screen.x() + (screen.width() - size.width()) / 2),
          std::max(0, screen.y() + (screen.height() - size.height()) / 2));
     show();
+    // The program's icon, the house of the rent-or-buy question, is painted at four sizes for the
+    // window system, which takes it whenever it comes: after the window is on its way.
+    QTimer::singleShot(0, this, [this] {
+        setWindowIcon(tenvara::pictures::icon(tenvara::pictures::Glyph::Home));
+    });
 }
