@@ -53,7 +53,16 @@ QString Cheaper(tenvara::Verdict verdict) {
 
 OverTheYearsPage::OverTheYearsPage(QWidget* parent) : QWidget(parent) {
     setObjectName("pageOverTheYears");
+}
 
+// The controls are made when the page is first shown, so that a start does not wait for them.
+// They still follow the tab bar and the window's other controls in the Tab order, as before.
+void OverTheYearsPage::setVisible(bool visible) {
+    if (visible && !lblBreakEven) buildControls();
+    QWidget::setVisible(visible);
+}
+
+void OverTheYearsPage::buildControls() {
     lblBreakEven = new QLabel(this);
     lblBreakEven->setObjectName("lblBreakEven");
     lblBreakEven->setWordWrap(true);
@@ -202,6 +211,7 @@ void OverTheYearsPage::showRows() {
 }
 
 void OverTheYearsPage::showSentence() {
+    if (!lblBreakEven) return;  // said when the page is first shown
     const QString kept =
         rows_.empty() ? QString() : QString(" The table shows the last figures that did.");
     if (inputsFail_) {

@@ -47,6 +47,8 @@ public:
 
     void btnExportClick(QObject* sender);
 
+    void setVisible(bool visible) override;
+
     // The rows the table shows.
     const std::vector<tenvara::YearRow>& rows() const { return rows_; }
 
@@ -59,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls();
     void refresh();
     void showRows();
     void showSentence();

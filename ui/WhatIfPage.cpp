@@ -91,9 +91,16 @@ QString Answer(Verdict verdict, double saved, int years) {
 
 }  // namespace
 
-WhatIfPage::WhatIfPage(QWidget* parent) : QWidget(parent) {
-    setObjectName("pageWhatIf");
+WhatIfPage::WhatIfPage(QWidget* parent) : QWidget(parent) { setObjectName("pageWhatIf"); }
 
+// The controls are made when the page is first shown, so that a start does not wait for them.
+// They still follow the tab bar and the window's other controls in the Tab order, as before.
+void WhatIfPage::setVisible(bool visible) {
+    if (visible && !lblAnswer_) buildControls();
+    QWidget::setVisible(visible);
+}
+
+void WhatIfPage::buildControls() {
     lblAnswer_ = new QLabel(this);
     lblAnswer_->setObjectName("lblAnswer");
     lblAnswer_->setWordWrap(true);

@@ -51,10 +51,13 @@ public:
     // Switches between the chart and the table of the same figures.
     void btnShowTableClick(QObject* sender);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildControls();
     void changed();
     void refresh();
     void clearFigures(const QString& why);

@@ -47,12 +47,13 @@ protected:
         frm = tenvara::test::StartMainWindow(folder.path());
         ASSERT_NE(frm, nullptr);
         page = Find<WhatIfPage>(*frm, "pageWhatIf");
+        // The page makes its controls when first shown.
+        Notebook()->setCurrentWidget(page);
         sentences = Find<QListWidget>(*page, "lstSentences");
         answer = Find<QLabel>(*page, "lblAnswer");
         chart = Find<SensitivityChart>(*page, "chtSensitivity");
         table = Find<QTableWidget>(*page, "grdSensitivity");
         showTable = Find<QPushButton>(*page, "btnShowTable");
-        Notebook()->setCurrentWidget(page);
     }
     void TearDown() override { delete frm; }
 
@@ -237,6 +238,29 @@ TEST_F(WhatIf, TheTableIsReachedByKeyboard) {
     QTest::keyClick(table, Qt::Key_Backtab);
     QTest::keyClick(showTable, Qt::Key_Space);
     EXPECT_EQ(figures->currentWidget(), chart);
+}
+
+// The page makes its controls when first shown: what changed before that is shown then.
+TEST(WhatIfFirstShown, ShowsTheCalculationsMadeBeforeIt) {
+    tenvara::test::LocaleGuard locale{"en_US"};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::unique_ptr<TfrmMain> window(tenvara::test::StartMainWindow(folder.path()));
+    ASSERT_NE(window, nullptr);
+    TfrmMain& frm = *window;
+    auto* page = Find<WhatIfPage>(frm, "pageWhatIf");
+    EXPECT_EQ(page->findChild<QListWidget*>(), nullptr);
+
+    auto* rent = Find<TNumEdit>(frm, "edtCurrentRent");
+    rent->setValue(300);
+    frm.CalcTNV(rent);
+    EXPECT_TRUE(page->isOutOfDate());
+
+    Find<QTabWidget>(frm, "nbkMain")->setCurrentWidget(page);
+    EXPECT_FALSE(page->isOutOfDate());
+    EXPECT_EQ(Find<QLabel>(*page, "lblAnswer")->text(), "Renting saves $11,634.76 over 10 years.");
+    EXPECT_EQ(Find<QListWidget>(*page, "lstSentences")->item(0)->text(),
+              "Buying becomes cheaper if the rent is $388.55 a month or more.");
 }
 
 // The sentences write amounts and numbers as the user's locale does.
