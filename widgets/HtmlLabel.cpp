@@ -15,21 +15,29 @@ HtmlLabel::HtmlLabel(QWidget* parent) : QWidget(parent) {
 
 void HtmlLabel::setHtml(const QString& html) {
     html_ = html;
-    layoutText();
-}
-
-void HtmlLabel::layoutText() {
-    document_.setDefaultFont(font());
-    document_.setHtml(html_);
-    document_.setTextWidth(width());
+    laidOut_ = false;
     update();
 }
 
+void HtmlLabel::layOut() const {
+    if (laidOut_) return;
+    laidOut_ = true;
+    document_.setDefaultFont(font());
+    document_.setHtml(html_);
+    document_.setTextWidth(width());
+}
+
+const QTextDocument& HtmlLabel::document() const {
+    layOut();
+    return document_;
+}
+
 QString HtmlLabel::anchorAt(const QPoint& point) const {
-    return document_.documentLayout()->anchorAt(point);
+    return document().documentLayout()->anchorAt(point);
 }
 
 void HtmlLabel::paintEvent(QPaintEvent*) {
+    layOut();
     QPainter painter(this);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
@@ -39,10 +47,15 @@ void HtmlLabel::paintEvent(QPaintEvent*) {
     document_.documentLayout()->draw(&painter, context);
 }
 
-void HtmlLabel::resizeEvent(QResizeEvent*) { document_.setTextWidth(width()); }
+void HtmlLabel::resizeEvent(QResizeEvent*) {
+    if (laidOut_) document_.setTextWidth(width());
+}
 
 void HtmlLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) layoutText();
+    if (event->type() == QEvent::FontChange) {
+        laidOut_ = false;
+        update();
+    }
     QWidget::changeEvent(event);
 }
 

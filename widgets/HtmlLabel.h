@@ -20,7 +20,7 @@ public:
     // The link address at a point of the label, or empty.
     QString anchorAt(const QPoint& point) const;
 
-    const QTextDocument& document() const { return document_; }
+    const QTextDocument& document() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,10 +29,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void layoutText();
+    // The text is laid out when first needed, so that a label on a page not yet shown costs
+    // nothing at start-up.
+    void layOut() const;
 
     QString html_;
-    QTextDocument document_;
+    mutable QTextDocument document_;
+    mutable bool laidOut_ = false;
 };
 
 }  // namespace tenvara
