@@ -4,7 +4,10 @@
 # manager. The two alternate run by run, so both see the same machine; prints the medians and
 # their ratio, of the time and of the processor time used until then (which other work on the
 # machine disturbs less).
-# Usage: bench/ui/startup.sh [BUILD_DIR] [RUNS]
+# Without a session bus, as on a bare X server, both programs look one up when they start (the
+# accessibility bridge waits for it); --session-bus runs them on a desktop's terms, with a bus
+# already running.
+# Usage: bench/ui/startup.sh [BUILD_DIR] [RUNS] [--session-bus]
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 
 build=$(cd "${1:-build}" && pwd)
@@ -14,6 +17,12 @@ timer=$build/bench/ui/tenvara_bench_time_to_map
 
 unset QT_QPA_PLATFORM
 e2e_start_display
+if [ "${3:-}" = --session-bus ]; then
+  eval "$(dbus-launch --sh-syntax)"
+  E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
+else
+  unset DBUS_SESSION_BUS_ADDRESS
+fi
 
 # The program as it starts after its first run: its help file beside it and a settings file
 # with Run=1, so no help opens. The bare window lies in the same folder.
