@@ -208,13 +208,13 @@ bool SingleInstance::listen() {
     if (!address) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    // bind() gives the socket file the rights the umask leaves: read and write for the user.
-    const mode_t previousMask = ::umask(0177);
     const bool bound =
         ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    ::umask(previousMask);
+    // Read and write for the user alone. Set after bind(), not through the umask, which other
+    // threads share; the folder is the user's own meanwhile.
     struct stat info {};
-    if (!bound || ::listen(fd, kBacklog) != 0 || ::lstat(path_.constData(), &info) != 0) {
+    if (!bound || ::chmod(path_.constData(), 0600) != 0 || ::listen(fd, kBacklog) != 0 ||
+        ::lstat(path_.constData(), &info) != 0) {
         if (bound) ::unlink(path_.constData());
         ::close(fd);
         return false;
