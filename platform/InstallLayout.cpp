@@ -5,13 +5,18 @@
 
 namespace tenvara {
 
-QString locateHelpFile(const QString& programFolder) {
+QString locateProgramFile(const QString& programFolder, const QString& installedFolder,
+                          const QString& fileName) {
     const QDir folder(programFolder);
-    const QString beside = QDir::cleanPath(folder.filePath(QString::fromLatin1(kHelpFileName)));
+    const QString beside = QDir::cleanPath(folder.filePath(fileName));
     if (QFileInfo::exists(beside)) return beside;
-    const QString installed = QDir::cleanPath(
-        folder.filePath(QStringLiteral("../share/tenvara/") + QString::fromLatin1(kHelpFileName)));
+    const QString installed = QDir::cleanPath(folder.filePath(installedFolder + u'/' + fileName));
     return QFileInfo::exists(installed) ? installed : beside;
+}
+
+QString locateHelpFile(const QString& programFolder) {
+    return locateProgramFile(programFolder, QStringLiteral("../share/tenvara"),
+                             QString::fromLatin1(kHelpFileName));
 }
 
 }  // namespace tenvara

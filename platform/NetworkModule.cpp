@@ -1,10 +1,10 @@
 #include "platform/NetworkModule.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
+
+#include "platform/InstallLayout.h"
 
 namespace tenvara {
 
@@ -25,13 +25,8 @@ ModuleState& State() {
 }  // namespace
 
 QString NetworkModule::locate(const QString& programFolder) {
-    const QDir folder(programFolder);
-    const QString beside =
-        QDir::cleanPath(folder.filePath(QString::fromLatin1(kNetworkModuleFileName)));
-    if (QFileInfo::exists(beside)) return beside;
-    const QString installed = QDir::cleanPath(folder.filePath(
-        QStringLiteral("../lib/tenvara/") + QString::fromLatin1(kNetworkModuleFileName)));
-    return QFileInfo::exists(installed) ? installed : beside;
+    return locateProgramFile(programFolder, QStringLiteral("../lib/tenvara"),
+                             QString::fromLatin1(kNetworkModuleFileName));
 }
 
 NetworkServices* NetworkModule::loadFrom(const QString& path, QString* why) {
