@@ -219,14 +219,3 @@ QString AllCostsPage::sentence(const tenvara::AllCostsResults& figures) const {
     return "With all costs, " + Outcome(figures.VerdictAllCosts, figures.TotalSavingsAllCosts) +
            " over " + years + " years; the Rent or Buy? page says " + pageSays + ".";
 }
-
-AllCostsPage::RunWatch::~RunWatch() {
-    if (page_ && !computed_) page_->showInputsDoNotCompute();
-}
-
-void AllCostsPage::RunWatch::computed(const tenvara::ComparisonInputs& inputs,
-                                      const tenvara::ComparisonResults& results,
-                                      const tenvara::ComparisonWorking& working) {
-    computed_ = true;
-    if (page_) page_->showComparison(inputs, results, working);
-}

@@ -35,22 +35,6 @@ public:
     // The calculator page's figures did not compute: the page shows none and says so.
     void showInputsDoNotCompute();
 
-    // Watches one recalculation of the calculator page: unless it reaches computed(), it failed.
-    class RunWatch {
-    public:
-        explicit RunWatch(AllCostsPage* page) : page_(page) {}
-        ~RunWatch();
-        void computed(const tenvara::ComparisonInputs& inputs,
-                      const tenvara::ComparisonResults& results,
-                      const tenvara::ComparisonWorking& working);
-        RunWatch(const RunWatch&) = delete;
-        RunWatch& operator=(const RunWatch&) = delete;
-
-    private:
-        AllCostsPage* page_;
-        bool computed_ = false;
-    };
-
     // Sets the four percentages to 0.
     void btnClearClick(QObject* sender);
     // One of the four boxes was left.

@@ -2,6 +2,7 @@
 // A failure at any step leaves everything after it as it was.
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include "calc/Comparison.h"
 #include "settings/NumberText.h"
@@ -27,9 +28,13 @@ void setCaption(QLabel* label, const std::string& text) {
 
 void TfrmMain::CalcTNV(QObject* /*sender*/) {
     // A run that throws leaves the pages that follow it failed.
-    OverTheYearsPage::RunWatch yearsWatch(pageOverTheYears);
-    AllCostsPage::RunWatch costsWatch(pageAllCosts);
-    WhatIfPage::RunWatch whatIfWatch(pageWhatIf);
+    bool computed = false;
+    const auto failed = qScopeGuard([this, &computed] {
+        if (computed) return;
+        if (pageWhatIf) pageWhatIf->showInputsDoNotCompute();
+        if (pageAllCosts) pageAllCosts->showInputsDoNotCompute();
+        if (pageOverTheYears) pageOverTheYears->showInputsDoNotCompute();
+    });
     tenvara::ComparisonInputs in;
     tenvara::ComparisonResults out;
     tenvara::ComparisonWorking working;
@@ -63,7 +68,8 @@ void TfrmMain::CalcTNV(QObject* /*sender*/) {
 
     // Only a run that got this far refreshes what the settings file will receive.
     tenvara::RecordInputs(in, SavedValues);
-    yearsWatch.computed(in);
-    costsWatch.computed(in, out, working);
-    whatIfWatch.computed(in);
+    computed = true;
+    if (pageOverTheYears) pageOverTheYears->showScenario(in);
+    if (pageAllCosts) pageAllCosts->showComparison(in, out, working);
+    if (pageWhatIf) pageWhatIf->showScenario(in);
 }

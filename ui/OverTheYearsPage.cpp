@@ -249,12 +249,3 @@ void OverTheYearsPage::btnExportClick(QObject* /*sender*/) {
                 .arg(QDir::toNativeSeparators(answer.path), file.errorString()));
     }
 }
-
-OverTheYearsPage::RunWatch::~RunWatch() {
-    if (page_ && !computed_) page_->showInputsDoNotCompute();
-}
-
-void OverTheYearsPage::RunWatch::computed(const tenvara::ComparisonInputs& inputs) {
-    computed_ = true;
-    if (page_) page_->showScenario(inputs);
-}

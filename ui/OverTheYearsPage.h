@@ -31,20 +31,6 @@ public:
     // The calculator's comparison failed: the last table stays, and the page says so.
     void showInputsDoNotCompute();
 
-    // Watches one recalculation: unless it reaches computed(), it failed.
-    class RunWatch {
-    public:
-        explicit RunWatch(OverTheYearsPage* page) : page_(page) {}
-        ~RunWatch();
-        void computed(const tenvara::ComparisonInputs& inputs);
-        RunWatch(const RunWatch&) = delete;
-        RunWatch& operator=(const RunWatch&) = delete;
-
-    private:
-        OverTheYearsPage* page_;
-        bool computed_ = false;
-    };
-
     void btnExportClick(QObject* sender);
 
     void setVisible(bool visible) override;

@@ -281,12 +281,3 @@ void WhatIfPage::showSensitivity(const tenvara::Sensitivity& sensitivity) {
                 "figures.")
             .arg(Amount(sensitivity.Saving), widest));
 }
-
-WhatIfPage::RunWatch::~RunWatch() {
-    if (page_ && !computed_) page_->showInputsDoNotCompute();
-}
-
-void WhatIfPage::RunWatch::computed(const tenvara::ComparisonInputs& inputs) {
-    computed_ = true;
-    if (page_) page_->showScenario(inputs);
-}

@@ -34,20 +34,6 @@ public:
     // Whether a scenario waits to be worked out until the page is shown.
     bool isOutOfDate() const { return outOfDate_; }
 
-    // Watches one recalculation: unless it reaches computed(), it failed.
-    class RunWatch {
-    public:
-        explicit RunWatch(WhatIfPage* page) : page_(page) {}
-        ~RunWatch();
-        void computed(const tenvara::ComparisonInputs& inputs);
-        RunWatch(const RunWatch&) = delete;
-        RunWatch& operator=(const RunWatch&) = delete;
-
-    private:
-        WhatIfPage* page_;
-        bool computed_ = false;
-    };
-
     // Switches between the chart and the table of the same figures.
     void btnShowTableClick(QObject* sender);
 
