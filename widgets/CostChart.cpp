@@ -1,6 +1,5 @@
 #include "widgets/CostChart.h"
 
-#include <QAccessibleWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,36 +12,15 @@ namespace tenvara {
 
 namespace {
 
-const QColor kBuyingColor(0x1f, 0x5f, 0xbf);
-const QColor kRentingColor(0xd0, 0x5a, 0x10);
 const QColor kBreakEvenColor(0x1a, 0x8a, 0x3a);
 const QColor kChosenColor(0x60, 0x60, 0x60);
-const QColor kGridColor(0xe0, 0xe0, 0xe0);
 
 using chart::AxisAmount;
 using chart::NiceStep;
 
-// Screen readers announce the chart as a chart, with the name and description it is given.
-QAccessibleInterface* ChartInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String(CostChart::staticMetaObject.className()) &&
-        object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
-    return nullptr;
-}
-
 }  // namespace
 
-CostChart::CostChart(QWidget* parent) : QWidget(parent) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(&ChartInterface);
-        return true;
-    }();
-    (void)accessible;
-    setObjectName("CostChart");
-    setFocusPolicy(Qt::NoFocus);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
-}
+CostChart::CostChart(QWidget* parent) : ChartWidget(parent) { setObjectName("CostChart"); }
 
 void CostChart::setBuyingLabel(const QString& label) {
     buyingLabel_ = label;

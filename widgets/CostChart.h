@@ -4,11 +4,12 @@
 #pragma once
 
 #include <QVector>
-#include <QWidget>
+
+#include "widgets/ChartWidget.h"
 
 namespace tenvara {
 
-class CostChart : public QWidget {
+class CostChart : public ChartWidget {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "widgets/SensitivityChart.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -15,34 +13,17 @@ namespace {
 
 // The years chart's colours: the lowered side in its buying blue, the raised in its renting
 // orange.
-const QColor kLoweredColor(0x1f, 0x5f, 0xbf);
-const QColor kRaisedColor(0xd0, 0x5a, 0x10);
+const QColor& kLoweredColor = ChartWidget::kBuyingColor;
+const QColor& kRaisedColor = ChartWidget::kRentingColor;
 const QColor kAxisColor(0x30, 0x30, 0x30);
-const QColor kGridColor(0xe0, 0xe0, 0xe0);
 
 using chart::AxisAmount;
 using chart::NiceStep;
 
-// Screen readers announce the chart as a chart, with the name and description it is given.
-QAccessibleInterface* ChartInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String(SensitivityChart::staticMetaObject.className()) &&
-        object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
-    return nullptr;
-}
-
 }  // namespace
 
-SensitivityChart::SensitivityChart(QWidget* parent) : QWidget(parent) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(&ChartInterface);
-        return true;
-    }();
-    (void)accessible;
+SensitivityChart::SensitivityChart(QWidget* parent) : ChartWidget(parent) {
     setObjectName("SensitivityChart");
-    setFocusPolicy(Qt::NoFocus);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
     // A size smaller than the window's, so that a dozen bars and their names fit a page.
     QFont small = font();
     small.setPixelSize(11);

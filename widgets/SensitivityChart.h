@@ -6,12 +6,13 @@
 
 #include <QString>
 #include <QVector>
-#include <QWidget>
 #include <optional>
+
+#include "widgets/ChartWidget.h"
 
 namespace tenvara {
 
-class SensitivityChart : public QWidget {
+class SensitivityChart : public ChartWidget {
     Q_OBJECT
 
 public:
