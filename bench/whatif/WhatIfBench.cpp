@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "calc/WhatIf.h"
 #include "platform/Application.h"
-#include "settings/SavedValues.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/StartedWindow.h"
 #include "ui/Main.h"
 #include "ui/WhatIfPage.h"
 #include "widgets/TFnpNumericEdit.h"
@@ -41,22 +41,18 @@ BENCHMARK(Search)->Arg(kDefaultYears)->Arg(40)->Unit(benchmark::kMillisecond);
 // With `paint`, the window is painted afterwards, as the event loop would.
 void Recalculate(benchmark::State& state, bool shown, bool paint) {
     QTemporaryDir folder;
-    QFile ini(folder.filePath(tenvara::kSettingsFileName));
-    if (!ini.open(QIODevice::WriteOnly)) {
+    const std::unique_ptr<TfrmMain> window(tenvara::test::StartMainWindow(folder.path()));
+    if (!window) {
         state.SkipWithError("no settings file");
         return;
     }
-    ini.write("[GeneralValues]\nRun=1\n");
-    ini.close();
-
-    TfrmMain frm(folder.path(), "tenvara-bench-whatif");
+    TfrmMain& frm = *window;
     using tenvara::test::Find;
     auto* const rentBox = Find<tenvara::TNumEdit>(frm, "edtCurrentRent");
     auto* const notebook = Find<QTabWidget>(frm, "nbkMain");
     const tenvara::ComparisonInputs inputs = Inputs(static_cast<int>(state.range(0)));
     Find<tenvara::TFnpNumericEdit>(frm, "edtTermYears")->setValue(inputs.TermInYears);
     Find<tenvara::TFnpNumericEdit>(frm, "edtYearsUntilSell")->setValue(inputs.YearsUntilSell);
-    frm.show();
     auto* const page = Find<WhatIfPage>(frm, "pageWhatIf");
     notebook->setCurrentIndex(shown ? notebook->indexOf(page) : 0);
     QApplication::processEvents();

@@ -3,14 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "calc/ByYear.h"
 #include "platform/Application.h"
-#include "settings/SavedValues.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/StartedWindow.h"
 #include "ui/Main.h"
 #include "ui/OverTheYearsPage.h"
 #include "widgets/TFnpNumericEdit.h"
@@ -35,18 +35,14 @@ enum class Page { Without, Hidden, Shown };
 // `paint`, the window is painted afterwards, as the event loop would.
 void Recalculate(benchmark::State& state, Page mode, bool paint) {
     QTemporaryDir folder;
-    QFile ini(folder.filePath(tenvara::kSettingsFileName));
-    if (!ini.open(QIODevice::WriteOnly)) {
+    const std::unique_ptr<TfrmMain> window(tenvara::test::StartMainWindow(folder.path()));
+    if (!window) {
         state.SkipWithError("no settings file");
         return;
     }
-    ini.write("[GeneralValues]\nRun=1\n");
-    ini.close();
-
-    TfrmMain frm(folder.path(), "tenvara-bench-years");
+    TfrmMain& frm = *window;
     // The longest table the page usually shows.
     Find<TFnpNumericEdit>(frm, "edtTermYears")->setValue(40);
-    frm.show();
     auto* const notebook = Find<QTabWidget>(frm, "nbkMain");
     auto* const page = Find<OverTheYearsPage>(frm, "pageOverTheYears");
     if (mode == Page::Without) delete page;  // the window goes on without it
